@@ -279,6 +279,29 @@ TEST(DrawingSurface, MouseEventsComeInTheCurrentScaleRelativeToTheClientArea) {
     QTest::mouseClick(s.get(), Qt::LeftButton, {}, QPoint(30, 20));
     EXPECT_EQ(pressed[1][2].toDouble(), 28.0);
     EXPECT_EQ(clicked.size(), 1);
+    // Pressed inside, released outside: no click.
+    QTest::mousePress(s.get(), Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseRelease(s.get(), Qt::LeftButton, {}, QPoint(130, 20));
+    EXPECT_EQ(clicked.size(), 1);
+
+    // A double click comes as press, release, double click, release: one click only.
+    QSignalSpy doubled(s.get(), &DrawingSurface::doubleClicked);
+    QSignalSpy released(s.get(), &DrawingSurface::mouseReleased);
+    pressed.clear();
+    QTest::mouseClick(s.get(), Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseDClick(s.get(), Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseRelease(s.get(), Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_EQ(pressed.size(), 1);
+    EXPECT_EQ(released.size(), 2);
+    EXPECT_EQ(clicked.size(), 2);
+    EXPECT_EQ(doubled.size(), 1);
+
+    // Moves are reported with no button held too, which is how a drag learns that it ended.
+    QSignalSpy moved(s.get(), &DrawingSurface::mouseMoved);
+    QTest::mouseMove(s.get(), QPoint(40, 30));
+    ASSERT_GE(moved.size(), 1);
+    EXPECT_EQ(moved.last()[0].value<Qt::MouseButtons>(), Qt::NoButton);
+    EXPECT_EQ(moved.last()[1].toDouble(), 38.0);
 }
 
 }  // namespace
