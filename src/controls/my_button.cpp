@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QShortcutEvent>
 #include <QStyle>
 #include <QStyleOption>
@@ -97,7 +98,10 @@ QSize MyButton::sizeHint() const {
 }
 
 void MyButton::afterClick() {
+    // A handler may close the window and delete the button.
+    const QPointer<MyButton> self(this);
     emit Click();
+    if (!self) return;
     if (!url_.isEmpty()) QDesktopServices::openUrl(QUrl::fromUserInput(url_));
 }
 
