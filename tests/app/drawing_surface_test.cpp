@@ -87,6 +87,12 @@ TEST(DrawingSurface, ScaleCanBeSwitchedAtAnyTimeAndBorderIsOutsideTheClientArea)
     EXPECT_EQ(shown.pixel(0, 0), qRgb(128, 128, 128));
     EXPECT_EQ(shown.pixel(103, 53), qRgb(255, 255, 255));
     EXPECT_EQ(shown.pixel(1, 1), qRgb(64, 64, 64));
+
+    // Placed in twips of the container, like the speed chart.
+    s->setGeometryTwips(405, 570, 7620, 3780);
+    EXPECT_EQ(s->geometry(), QRect(27, 38, 508, 252));
+    EXPECT_EQ(s->outerWidthTwips(), 7620);
+    EXPECT_EQ(s->scaleHeight(), 3780 - 4 * 15);
 }
 
 TEST(DrawingSurface, LinesBoxesAndPointsFollowTheCurrentPosition) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -132,6 +133,11 @@ TEST(MyButton, AccessKeyClicksAtOnce) {
     QTest::keyClick(&w.host, Qt::Key_K, Qt::AltModifier);
     EXPECT_EQ(click.size(), 2);
     EXPECT_EQ(w.button->caption(), "&Konec");
+    // Screen readers get the caption without the access-key marker.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w.button);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), "Konec");
+    EXPECT_EQ(a->role(), QAccessible::Button);
 }
 
 TEST(MyButton, DisabledButtonDoesNotClickAndShowsItsCaptionEmbossed) {
