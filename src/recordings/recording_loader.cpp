@@ -95,8 +95,8 @@ std::vector<std::uint8_t> BuildSampleBuffer(std::span<const std::uint8_t> fileBy
 
     if (!wide && !stereo && !doubled) {
         // Already 8-bit mono 44100 Hz: the buffer is the file itself.
+        // Nothing is converted, so no progress is shown.
         std::memcpy(out, data, dataBytes);
-        if (progress) progress(length, length);
         return buffer;
     }
 
