@@ -49,7 +49,9 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
         return result;
     }
     std::vector<std::uint8_t> bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    // One byte of room beyond the file: the loader appends a terminating 0 without a reallocation.
+    if (S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
     std::uint8_t chunk[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
