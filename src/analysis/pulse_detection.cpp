@@ -103,8 +103,7 @@ std::size_t FindPeak(const std::uint8_t* b, std::size_t from, std::size_t to,
                     << 16 |
                 static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(m2)))
                     << 32 |
-                static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(m3)))
-                    << 48;
+                static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(m3))) << 48;
             return i + static_cast<std::size_t>(__builtin_ctzll(bits));
         }
         i += 64;
@@ -126,7 +125,8 @@ std::size_t FindRestEnd(const std::uint8_t* b, std::size_t from, std::size_t to,
     const __m128i lo = _mm_set1_epi8(static_cast<char>(q.quietLo));
     const __m128i span = _mm_set1_epi8(static_cast<char>(q.quietSpan));
     while (i + 16 <= to) {
-        const __m128i d = _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)), lo);
+        const __m128i d =
+            _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)), lo);
         unsigned bits =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, span), d)));
         const auto quiet = static_cast<std::uint32_t>(__builtin_popcount(bits));

@@ -16,9 +16,9 @@ namespace torqvista {
 // Inputs the window reads afresh while the analysis runs: they may be changed by the progress
 // callback, and the change applies to the samples and pulses that follow.
 struct LiveDetectionInputs {
-    bool ttl = false;                 // Check1
-    bool invert = false;              // Check2, used in TTL mode only
-    std::string pulsesPerRev = "2";   // txpomer, read as a number
+    bool ttl = false;                // Check1
+    bool invert = false;             // Check2, used in TTL mode only
+    std::string pulsesPerRev = "2";  // txpomer, read as a number
 };
 
 // The texts of the detection's boxes, read exactly as the window reads them.
@@ -57,8 +57,8 @@ struct SpeedChartBackground {
 
 struct AnalysisResult {
     AnalysisStatus status = AnalysisStatus::NoRecording;
-    std::string message;            // the Czech text to show, empty when none
-    bool translateMessage = false;  // whether it passes the message translation before showing
+    std::string message;              // the Czech text to show, empty when none
+    bool translateMessage = false;    // whether it passes the message translation before showing
     SpeedChartBackground background;  // filled when Done
 };
 

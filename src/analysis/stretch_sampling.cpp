@@ -52,11 +52,12 @@ StretchSampling SampleStretchBetween(WorkingState& state, MainWindowVars& vars, 
     // The count goes through the hidden box's text and is read back from it.
     sampling.pointsText = std::to_string(static_cast<long long>(points));
     const double pointsRead = ReadNumber(sampling.pointsText);
-    sampling.step = (pointsRead - 1.0 == 0.0) ? 0.0 : static_cast<double>(span) / (pointsRead - 1.0);
+    sampling.step =
+        (pointsRead - 1.0 == 0.0) ? 0.0 : static_cast<double>(span) / (pointsRead - 1.0);
 
     const auto count = static_cast<std::size_t>(state.PulseCount);
-    const std::size_t usable = std::min({count, state.PulseTime.size(), state.PulseRpm.size(),
-                                         state.PulseValid.size()});
+    const std::size_t usable =
+        std::min({count, state.PulseTime.size(), state.PulseRpm.size(), state.PulseValid.size()});
     const double lastTime = ChartEndTime(state);
     const double sw = geometry.clientWidthPixels;
     const double sh = geometry.clientHeightPixels;

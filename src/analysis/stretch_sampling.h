@@ -10,10 +10,10 @@
 namespace torqvista {
 
 struct StretchSampling {
-    float from = 0;            // tA, seconds
-    float to = 0;              // tB, seconds (tA <= tB)
-    std::string pointsText;    // the number of points as written into the hidden box Text1
-    double step = 0;           // seconds between the sampling times
+    float from = 0;          // tA, seconds
+    float to = 0;            // tB, seconds (tA <= tB)
+    std::string pointsText;  // the number of points as written into the hidden box Text1
+    double step = 0;         // seconds between the sampling times
 };
 
 // Marker offsets in twips from the chart's left edge (either order) to the stretch's times.

@@ -25,8 +25,7 @@ void LiteralBasis(long n, double t, long order, std::vector<double>& basis) {
     for (long i = 0; i < knotCount; ++i) u[static_cast<std::size_t>(i)] = Knot(i, n, order);
     for (long i = 0; i <= n; ++i) {
         work[static_cast<std::size_t>(i)] =
-            (u[static_cast<std::size_t>(i)] <= t && t < u[static_cast<std::size_t>(i + 1)]) ? 1
-                                                                                             : 0;
+            (u[static_cast<std::size_t>(i)] <= t && t < u[static_cast<std::size_t>(i + 1)]) ? 1 : 0;
     }
     for (long r = 2; r <= order; ++r) {
         for (long i = 0; i <= n; ++i) {
@@ -57,7 +56,8 @@ class FastBasis {
         reciprocal_.assign(static_cast<std::size_t>(range + 1), 0.0);
         for (long d = 1; d <= range; ++d) reciprocal_[static_cast<std::size_t>(d)] = 1.0 / d;
         knots_.resize(static_cast<std::size_t>(n + order + 2));
-        for (long i = 0; i < n + order + 2; ++i) knots_[static_cast<std::size_t>(i)] = Knot(i, n, order);
+        for (long i = 0; i < n + order + 2; ++i)
+            knots_[static_cast<std::size_t>(i)] = Knot(i, n, order);
         values_.resize(static_cast<std::size_t>(order));
         left_.resize(static_cast<std::size_t>(order));
         right_.resize(static_cast<std::size_t>(order));
@@ -129,7 +129,8 @@ void BSplineBasis(int n, double t, int order, std::vector<double>& basis) {
     const long s = fast.Evaluate(t);
     if (s < 0) return;
     for (long j = 0; j < order; ++j) {
-        basis[static_cast<std::size_t>(s - order + 1 + j)] = fast.values()[static_cast<std::size_t>(j)];
+        basis[static_cast<std::size_t>(s - order + 1 + j)] =
+            fast.values()[static_cast<std::size_t>(j)];
     }
 }
 
@@ -165,8 +166,10 @@ void BSplineCurve(const std::vector<ChartPoint>& controlPoints, int order,
             double x = 0.0;
             double y = 0.0;
             for (long j = 0; j <= n; ++j) {
-                x += basis[static_cast<std::size_t>(j)] * controlPoints[static_cast<std::size_t>(j)].x;
-                y += basis[static_cast<std::size_t>(j)] * controlPoints[static_cast<std::size_t>(j)].y;
+                x += basis[static_cast<std::size_t>(j)] *
+                     controlPoints[static_cast<std::size_t>(j)].x;
+                y += basis[static_cast<std::size_t>(j)] *
+                     controlPoints[static_cast<std::size_t>(j)].y;
             }
             curve[static_cast<std::size_t>(i)] = {x, y};
         }

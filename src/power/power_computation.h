@@ -10,27 +10,27 @@
 namespace torqvista {
 
 struct VehicleInputs {
-    std::string finalDrive = "3.9";   // txtprev1
-    std::string gear = "3.8";         // txtprev2
-    std::string rim = "13";           // r1, inches
-    std::string tyreWidth = "165";    // r2, mm
-    std::string tyreProfile = "70";   // r3, percent
-    std::string mass = "1000";        // tvaha, kg
-    std::string area = "1715";        // txtplocha, thousandths of a square metre
-    std::string cd = "0.32";          // txttreni
-    std::string losses = "15";        // txtztr, percent
-    std::string temperature = "25";   // txtteplota, degrees Celsius
-    std::string pressure = "1018";    // txttlak, hPa
-    std::string altitude = "350";     // txtvyska; shown and printed only
-    int unit = 0;                     // Combo1: 0 kW, 1 HP, 2 PS, -1 no selection
+    std::string finalDrive = "3.9";  // txtprev1
+    std::string gear = "3.8";        // txtprev2
+    std::string rim = "13";          // r1, inches
+    std::string tyreWidth = "165";   // r2, mm
+    std::string tyreProfile = "70";  // r3, percent
+    std::string mass = "1000";       // tvaha, kg
+    std::string area = "1715";       // txtplocha, thousandths of a square metre
+    std::string cd = "0.32";         // txttreni
+    std::string losses = "15";       // txtztr, percent
+    std::string temperature = "25";  // txtteplota, degrees Celsius
+    std::string pressure = "1018";   // txttlak, hPa
+    std::string altitude = "350";    // txtvyska; shown and printed only
+    int unit = 0;                    // Combo1: 0 kW, 1 HP, 2 PS, -1 no selection
 };
 
 enum class PowerStop {
     None,
-    NoCurve,               // fewer than two curve points
+    NoCurve,  // fewer than two curve points
     DivisionByZero,
     NegativeSquareRoot,
-    Overflow,              // a value beyond the single range or a number beyond 16 bits
+    Overflow,  // a value beyond the single range or a number beyond 16 bits
 };
 
 struct PowerResult {

@@ -14,7 +14,7 @@ namespace {
 constexpr double kSteadySeconds = 1.0;
 constexpr double kFallingSeconds = 1.0;
 constexpr double kFallingRpmPerSecond = 1500.0;
-constexpr double kStep = 1e-4;             // integration step, seconds
+constexpr double kStep = 1e-4;  // integration step, seconds
 constexpr double kMaxThrottleSeconds = 120.0;
 
 // The vehicle data read as the power computation reads them, and the inverse of its model:
@@ -23,8 +23,8 @@ class PowerModel {
   public:
     explicit PowerModel(const VehicleInputs& v) {
         const double ratio = ReadNumber(v.finalDrive) * ReadNumber(v.gear);
-        const double diameter = WheelDiameter(ReadNumber(v.rim), ReadNumber(v.tyreWidth),
-                                              ReadNumber(v.tyreProfile));
+        const double diameter =
+            WheelDiameter(ReadNumber(v.rim), ReadNumber(v.tyreWidth), ReadNumber(v.tyreProfile));
         kmhPerRpm_ = ratio != 0 ? 0.06 * 3.14 * diameter / ratio : 0;
         const double pressure = ReadNumber(v.pressure);
         const double kelvinRatio = (ReadNumber(v.temperature) + 273.15) / 298.0;
@@ -40,9 +40,11 @@ class PowerModel {
         if (!(kmhPerRpm_ > 0) || !std::isfinite(kmhPerRpm_)) {
             return "the final drive, gear and wheel size must give a positive road speed";
         }
-        if (!(cf_ > 0) || !std::isfinite(cf_)) return "the air pressure and temperature are unusable";
+        if (!(cf_ > 0) || !std::isfinite(cf_))
+            return "the air pressure and temperature are unusable";
         if (!(slugs_ > 0) || !std::isfinite(slugs_)) return "the mass must be positive";
-        if (!(lossShare_ > 0) || !std::isfinite(lossShare_)) return "the losses must be below 100 %";
+        if (!(lossShare_ > 0) || !std::isfinite(lossShare_))
+            return "the losses must be below 100 %";
         if (!std::isfinite(dragFactor_)) return "the frontal area or drag coefficient is unusable";
         return {};
     }
@@ -119,11 +121,12 @@ std::vector<std::uint8_t> WavHeader(int rate, int bits, int channels, std::uint3
 }  // namespace
 
 std::vector<TorquePoint> DefaultTorqueCurve() {
-    return {{1000, 85}, {2000, 110}, {3000, 125}, {4000, 135}, {5000, 130}, {6000, 118},
-            {7000, 100}};
+    return {{1000, 85},  {2000, 110}, {3000, 125}, {4000, 135},
+            {5000, 130}, {6000, 118}, {7000, 100}};
 }
 
-bool ParseTorqueCurve(const std::string& text, std::vector<TorquePoint>& curve, std::string& error) {
+bool ParseTorqueCurve(const std::string& text, std::vector<TorquePoint>& curve,
+                      std::string& error) {
     curve.clear();
     std::stringstream items(text);
     std::string item;
@@ -167,7 +170,8 @@ double InterpolateTorque(const std::vector<TorquePoint>& curve, double rpm) {
 
 SimulationResult SimulateRun(const SimulationOptions& o) {
     SimulationResult result;
-    if (o.sampleRate != 44100 && o.sampleRate != 22050) result.error = "the rate must be 44100 or 22050";
+    if (o.sampleRate != 44100 && o.sampleRate != 22050)
+        result.error = "the rate must be 44100 or 22050";
     if (o.bitsPerSample != 8 && o.bitsPerSample != 16) result.error = "the bits must be 8 or 16";
     if (o.channels != 1 && o.channels != 2) result.error = "the channels must be 1 or 2";
     if (!(o.fromRpm > 0) || !(o.toRpm > o.fromRpm) || !std::isfinite(o.toRpm)) {
@@ -177,7 +181,8 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
         result.error = "the pulses per revolution must lie above 0 and up to 100";
     }
     if (!(o.noise >= 0) || !(o.noise <= 64)) result.error = "the noise must lie between 0 and 64";
-    if (o.spurious < 0 || o.dropped < 0) result.error = "spurious and dropped counts must not be negative";
+    if (o.spurious < 0 || o.dropped < 0)
+        result.error = "spurious and dropped counts must not be negative";
     const std::vector<TorquePoint> torque = o.torque.empty() ? DefaultTorqueCurve() : o.torque;
     const PowerModel model(o.vehicle);
     if (result.ok()) result.error = model.Check();
@@ -188,8 +193,8 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     double rpm = o.fromRpm;
     double phase = 0;
     auto never = [](double) { return false; };
-    double t = Integrate(0, kSteadySeconds, rpm, phase, o.pulsesPerRev, [](double) { return 0.0; },
-                         never, pulses);
+    double t = Integrate(
+        0, kSteadySeconds, rpm, phase, o.pulsesPerRev, [](double) { return 0.0; }, never, pulses);
     result.throttleFrom = t;
     std::string stall;
     auto fullThrottle = [&](double n) {
@@ -201,17 +206,18 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
         return rate;
     };
     const double toRpm = o.toRpm;
-    t = Integrate(t, kMaxThrottleSeconds, rpm, phase, o.pulsesPerRev, fullThrottle,
-                  [&](double n) { return n >= toRpm || !stall.empty(); }, pulses);
+    t = Integrate(
+        t, kMaxThrottleSeconds, rpm, phase, o.pulsesPerRev, fullThrottle,
+        [&](double n) { return n >= toRpm || !stall.empty(); }, pulses);
     if (!stall.empty() || rpm < toRpm) {
         result.error = stall.empty() ? "the run does not reach the end speed within 120 s" : stall;
         return result;
     }
     result.throttleTo = t;
     const double floorRpm = std::max(o.fromRpm / 2, 300.0);
-    t = Integrate(t, kFallingSeconds, rpm, phase, o.pulsesPerRev,
-                  [&](double n) { return n > floorRpm ? -kFallingRpmPerSecond : 0.0; }, never,
-                  pulses);
+    t = Integrate(
+        t, kFallingSeconds, rpm, phase, o.pulsesPerRev,
+        [&](double n) { return n > floorRpm ? -kFallingRpmPerSecond : 0.0; }, never, pulses);
     const double duration = t + 0.01;
 
     std::mt19937 random(o.seed);
@@ -267,7 +273,8 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
             const auto s = static_cast<std::uint8_t>(std::clamp(RoundHalfEven(value), 0.0, 255.0));
             for (int c = 0; c < o.channels; ++c) result.wav.push_back(s);
         } else {
-            const double scaled = std::clamp(RoundHalfEven((value - 128.0) * 256.0), -32768.0, 32767.0);
+            const double scaled =
+                std::clamp(RoundHalfEven((value - 128.0) * 256.0), -32768.0, 32767.0);
             const auto s = static_cast<std::uint16_t>(static_cast<std::int16_t>(scaled));
             for (int c = 0; c < o.channels; ++c) PutLittleEndian(result.wav, s, 2);
         }

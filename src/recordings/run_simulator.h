@@ -19,27 +19,27 @@ struct TorquePoint {
 enum class SimulatedSensor { Burst, Ttl, TtlInverted };
 
 struct SimulationOptions {
-    VehicleInputs vehicle;             // the vehicle boxes' texts, as for the analysis
-    std::vector<TorquePoint> torque;   // interpolated linearly, held flat beyond its ends
+    VehicleInputs vehicle;            // the vehicle boxes' texts, as for the analysis
+    std::vector<TorquePoint> torque;  // interpolated linearly, held flat beyond its ends
     double fromRpm = 1500;
     double toRpm = 6500;
     double pulsesPerRev = 2;
     SimulatedSensor sensor = SimulatedSensor::Burst;
-    double noise = 2;                  // standard deviation in 8-bit steps
-    int spurious = 3;                  // stray spikes
-    int dropped = 3;                   // missing pulses during full throttle
+    double noise = 2;  // standard deviation in 8-bit steps
+    int spurious = 3;  // stray spikes
+    int dropped = 3;   // missing pulses during full throttle
     std::uint32_t seed = 1;
-    int sampleRate = 44100;            // 44100 or 22050
-    int bitsPerSample = 16;            // 8 or 16
-    int channels = 2;                  // 1 or 2
+    int sampleRate = 44100;  // 44100 or 22050
+    int bitsPerSample = 16;  // 8 or 16
+    int channels = 2;        // 1 or 2
 };
 
 struct SimulationResult {
-    std::string error;                 // empty on success
-    std::vector<std::uint8_t> wav;     // the whole WAV file
-    double throttleFrom = 0;           // full-throttle interval, seconds from the file's start
+    std::string error;              // empty on success
+    std::vector<std::uint8_t> wav;  // the whole WAV file
+    double throttleFrom = 0;        // full-throttle interval, seconds from the file's start
     double throttleTo = 0;
-    std::vector<double> pulseTimes;    // every pulse the sensor gave (spikes not included)
+    std::vector<double> pulseTimes;  // every pulse the sensor gave (spikes not included)
     bool ok() const { return error.empty(); }
 };
 

@@ -25,7 +25,8 @@ std::vector<std::uint8_t> PulseTrain(int count, int spacing, std::uint8_t loud =
     std::vector<std::uint8_t> samples;
     for (int p = 0; p < count; ++p) {
         samples.push_back(loud);
-        if (p + 1 < count) samples.insert(samples.end(), static_cast<std::size_t>(spacing - 1), 128);
+        if (p + 1 < count)
+            samples.insert(samples.end(), static_cast<std::size_t>(spacing - 1), 128);
     }
     samples.insert(samples.end(), 5, 128);
     return samples;
@@ -163,8 +164,8 @@ TEST(PulseDetectionTest, TimesAndSpeedsOfPulses) {
     samples.insert(samples.end(), 440, 128);
     samples.push_back(200);
     samples.insert(samples.end(), 5, 128);
-    for (const auto& [ppr, rpm] : std::vector<std::pair<std::string, float>>{{"2", 3000.0f},
-                                                                            {"1", 6000.0f}}) {
+    for (const auto& [ppr, rpm] :
+         std::vector<std::pair<std::string, float>>{{"2", 3000.0f}, {"1", 6000.0f}}) {
         WorkingState state = StateWith(Buffer(samples));
         DetectionInputs inputs;
         inputs.live.pulsesPerRev = ppr;
@@ -224,7 +225,8 @@ TEST(PulseDetectionTest, ScanMatchesTheSampleBySampleRulesOnNoisySignals) {
         for (std::size_t i = 0; i < samples.size(); ++i) {
             const double base = !ttl ? 128 : (invert ? 10 : 245);
             const double burst = (i % 97 < 4) ? (invert || !ttl ? 90 : -90) : 0;
-            samples[i] = static_cast<std::uint8_t>(std::clamp(base + burst + noise(random), 0.0, 255.0));
+            samples[i] =
+                static_cast<std::uint8_t>(std::clamp(base + burst + noise(random), 0.0, 255.0));
         }
         const auto buffer = Buffer(samples);
         const int p = ttl ? 60 : 40;
@@ -239,8 +241,8 @@ TEST(PulseDetectionTest, ScanMatchesTheSampleBySampleRulesOnNoisySignals) {
         inputs.restSamples = std::to_string(d);
         inputs.live.ttl = ttl;
         inputs.live.invert = invert;
-        AnalyseRecording(state, inputs, [](AnalysisPhase, std::uint64_t, std::uint64_t,
-                                           LiveDetectionInputs&) {});
+        AnalyseRecording(state, inputs,
+                         [](AnalysisPhase, std::uint64_t, std::uint64_t, LiveDetectionInputs&) {});
         SCOPED_TRACE(trial);
         ASSERT_GT(reference.time.size(), 50u);
         EXPECT_EQ(state.PulseTime, reference.time);
@@ -311,10 +313,9 @@ TEST(PulseDetectionTest, PulseCountDecidesTheOutcome) {
         AnalysisStatus status;
         bool outlierPass;
     };
-    for (const Case& c : {Case{49, AnalysisStatus::TooFewPulses, false},
-                          Case{50, AnalysisStatus::Done, false},
-                          Case{51, AnalysisStatus::Done, false},
-                          Case{52, AnalysisStatus::Done, true}}) {
+    for (const Case& c :
+         {Case{49, AnalysisStatus::TooFewPulses, false}, Case{50, AnalysisStatus::Done, false},
+          Case{51, AnalysisStatus::Done, false}, Case{52, AnalysisStatus::Done, true}}) {
         WorkingState state = StateWith(Buffer(PulseTrain(c.entries, 441)));
         state.ColumnPulse = {5, 6};
         state.CurveLast = 100;
@@ -323,8 +324,8 @@ TEST(PulseDetectionTest, PulseCountDecidesTheOutcome) {
         SCOPED_TRACE(c.entries);
         ASSERT_EQ(state.PulseCount, static_cast<float>(c.entries));
         EXPECT_EQ(result.status, c.status);
-        const bool anyValid =
-            std::find(state.PulseValid.begin(), state.PulseValid.end(), true) != state.PulseValid.end();
+        const bool anyValid = std::find(state.PulseValid.begin(), state.PulseValid.end(), true) !=
+                              state.PulseValid.end();
         EXPECT_EQ(anyValid, c.outlierPass);
         if (c.status == AnalysisStatus::TooFewPulses) {
             EXPECT_EQ(result.message, kTooFewPulsesMessage);
@@ -375,7 +376,8 @@ TEST(PulseDetectionTest, OutlierBoundariesAreStrict) {
         float speed;
         bool valid;
     };
-    for (const Case& c : {Case{2400, false}, Case{2401, true}, Case{3599, true}, Case{3600, false}}) {
+    for (const Case& c :
+         {Case{2400, false}, Case{2401, true}, Case{3599, true}, Case{3600, false}}) {
         WorkingState state;
         state.PulseRpm.assign(80, 3000.0f);
         state.PulseRpm[40] = c.speed;
@@ -396,7 +398,7 @@ TEST(PulseDetectionTest, SlidingOutlierWindowMatchesTheLiteralPass) {
     state.PulseRpm.assign(count, 0.0f);
     for (std::size_t i = 1; i < count; ++i) {
         state.PulseRpm[i] = 2000.0f + 5.0f * static_cast<float>(i) + jitter(random);
-        if (i % 37 == 0) state.PulseRpm[i] *= 2;  // spikes
+        if (i % 37 == 0) state.PulseRpm[i] *= 2;                     // spikes
         if (i % 53 == 0) state.PulseRpm[i] = state.PulseRpm[i - 1];  // equal values
     }
     state.PulseValid.assign(count, false);
@@ -443,7 +445,8 @@ TEST(PulseDetectionTest, ColumnPulseHoldsTheFirstPulseOfEachColumn) {
     state.PulseCount = 21;
     state.PulseTime.resize(21);
     state.PulseRpm.assign(21, 3000.0f);
-    for (int i = 0; i < 21; ++i) state.PulseTime[static_cast<std::size_t>(i)] = 0.5f * static_cast<float>(i);
+    for (int i = 0; i < 21; ++i)
+        state.PulseTime[static_cast<std::size_t>(i)] = 0.5f * static_cast<float>(i);
     state.PulseTime[2] = 0.5001f;  // shares the column of pulse 1
     state.RpmCeiling = 4000;
     const SpeedChartBackground background = BuildSpeedChartBackground(state, 7620, 3780);

@@ -54,10 +54,13 @@ TorqueErrors AnalyseAndCompare(const SimulationOptions& options, DetectionInputs
     }
     TorqueErrors result;
     result.points = errors.size();
-    std::nth_element(errors.begin(), errors.begin() + static_cast<long>(errors.size() / 2), errors.end());
+    std::nth_element(errors.begin(), errors.begin() + static_cast<long>(errors.size() / 2),
+                     errors.end());
     result.median = errors.empty() ? 1 : errors[errors.size() / 2];
     const float measuredMax =
-        state.TorqueCurve.empty() ? 0 : *std::max_element(state.TorqueCurve.begin(), state.TorqueCurve.end());
+        state.TorqueCurve.empty()
+            ? 0
+            : *std::max_element(state.TorqueCurve.begin(), state.TorqueCurve.end());
     result.maxTorqueError = std::fabs(measuredMax - simulatedMax) / simulatedMax;
     return result;
 }
@@ -81,8 +84,9 @@ TEST(RoundTripTest, EverySensorKindWithNoiseSpikesAndDroppedPulses) {
         SimulatedSensor sensor;
         bool ttl, invert;
     };
-    for (const Case& c : {Case{SimulatedSensor::Burst, false, false}, Case{SimulatedSensor::Ttl, true, false},
-                          Case{SimulatedSensor::TtlInverted, true, true}}) {
+    for (const Case& c :
+         {Case{SimulatedSensor::Burst, false, false}, Case{SimulatedSensor::Ttl, true, false},
+          Case{SimulatedSensor::TtlInverted, true, true}}) {
         SimulationOptions options;
         options.bitsPerSample = 8;
         options.channels = 1;
@@ -120,7 +124,8 @@ TEST(RunSimulatorTest, FileLayoutAndInterval) {
         EXPECT_EQ((run.wav.size() - 44) % frame, 0u);
         EXPECT_DOUBLE_EQ(run.throttleFrom, 1.0);
         EXPECT_GT(run.throttleTo, run.throttleFrom + 1);
-        const double seconds = static_cast<double>(run.wav.size() - 44) / static_cast<double>(frame) / rate;
+        const double seconds =
+            static_cast<double>(run.wav.size() - 44) / static_cast<double>(frame) / rate;
         EXPECT_NEAR(seconds, run.throttleTo + 1.0, 0.02);
     }
 }
@@ -136,7 +141,10 @@ TEST(RunSimulatorTest, RefusesWhatCannotRun) {
         {"speeds", [](SimulationOptions& o) { o.toRpm = 1000; }},
         {"gear 0", [](SimulationOptions& o) { o.vehicle.gear = "0"; }},
         {"losses", [](SimulationOptions& o) { o.vehicle.losses = "100"; }},
-        {"too weak", [](SimulationOptions& o) { o.torque = {{1000, 0.5}}; }},
+        {"too weak",
+         [](SimulationOptions& o) {
+             o.torque = {{1000, 0.5}};
+         }},
     };
     for (const auto& c : cases) {
         SimulationOptions options;

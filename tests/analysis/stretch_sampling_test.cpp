@@ -27,7 +27,8 @@ constexpr double kTwipsPerSecond = 762;  // 7620 twips for 10 s
 
 std::vector<double> PointXs(const WorkingState& state, const MainWindowVars& vars) {
     std::vector<double> xs;
-    for (int i = 0; i < vars.PointCount; ++i) xs.push_back(state.RpmPoints[static_cast<std::size_t>(i)].x);
+    for (int i = 0; i < vars.PointCount; ++i)
+        xs.push_back(state.RpmPoints[static_cast<std::size_t>(i)].x);
     return xs;
 }
 
@@ -40,7 +41,8 @@ std::vector<double> XsOfTimes(const std::vector<double>& times) {
 TEST(StretchSamplingTest, EvenSamplingTimesBetweenTheMarkers) {
     WorkingState state = SteadyRun();
     MainWindowVars vars;
-    const StretchSampling s = SampleStretch(state, vars, 1.0 * kTwipsPerSecond, 3.0 * kTwipsPerSecond);
+    const StretchSampling s =
+        SampleStretch(state, vars, 1.0 * kTwipsPerSecond, 3.0 * kTwipsPerSecond);
     EXPECT_EQ(s.from, 1.0f);
     EXPECT_EQ(s.to, 3.0f);
     EXPECT_EQ(s.pointsText, "10");
@@ -65,9 +67,9 @@ TEST(StretchSamplingTest, ShortStretchesTakeEveryPulseUpToTheFirstAfterTheEnd) {
         std::vector<double> times;
     };
     const std::vector<Case> cases = {
-        {1.0, 1.0625, "0", {1.0625, 1.125}},                         // N = 0: step -(tB - tA)
-        {1.0, 1.25, "1", {1.0625, 1.125, 1.1875, 1.25, 1.3125}},     // N = 1: step 0
-        {1.0, 1.0, "0", {1.0625}},                                   // both markers on one spot
+        {1.0, 1.0625, "0", {1.0625, 1.125}},                      // N = 0: step -(tB - tA)
+        {1.0, 1.25, "1", {1.0625, 1.125, 1.1875, 1.25, 1.3125}},  // N = 1: step 0
+        {1.0, 1.0, "0", {1.0625}},                                // both markers on one spot
     };
     for (const auto& c : cases) {
         WorkingState state = SteadyRun();
@@ -119,7 +121,8 @@ TEST(StretchSamplingTest, CurveOfTheSampledPoints) {
     EXPECT_FLOAT_EQ(state.CurveTime[100], static_cast<float>(154.0 / 504.0 * 10.0));
     for (float rpm : state.CurveRpm) EXPECT_FLOAT_EQ(rpm, 3000.0f);
     for (int i = 1; i <= 100; ++i) {
-        EXPECT_GT(state.CurveTime[static_cast<std::size_t>(i)], state.CurveTime[static_cast<std::size_t>(i - 1)]);
+        EXPECT_GT(state.CurveTime[static_cast<std::size_t>(i)],
+                  state.CurveTime[static_cast<std::size_t>(i - 1)]);
     }
 }
 

@@ -17,9 +17,9 @@ TEST(DataExportTest, NumberForm) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {2.345f, '.', " 2.345 "},     {4512.3f, '.', " 4512.3 "}, {78.91234f, '.', " 78.91234 "},
-        {-3.5f, '.', "-3.5 "},        {2.345f, ',', " 2,345 "},   {0.0f, '.', " 0 "},
-        {-0.0f, '.', " 0 "},          {0.5f, ',', " 0,5 "},
+        {2.345f, '.', " 2.345 "}, {4512.3f, '.', " 4512.3 "}, {78.91234f, '.', " 78.91234 "},
+        {-3.5f, '.', "-3.5 "},    {2.345f, ',', " 2,345 "},   {0.0f, '.', " 0 "},
+        {-0.0f, '.', " 0 "},      {0.5f, ',', " 0,5 "},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatDataNumber(c.value, c.separator), c.text);
 }
@@ -47,10 +47,9 @@ TEST(DataExportTest, OneLinePerComputedPointFromTheThird) {
         start = end + 2;
     }
     ASSERT_EQ(lines.size(), 97u);
-    const std::string first = FormatDataNumber(state.CurveTime[4], '.') +
-                              FormatDataNumber(state.CurveRpm[4], '.') +
-                              FormatDataNumber(state.PowerCurve[2], '.') +
-                              FormatDataNumber(state.TorqueCurve[2], '.');
+    const std::string first =
+        FormatDataNumber(state.CurveTime[4], '.') + FormatDataNumber(state.CurveRpm[4], '.') +
+        FormatDataNumber(state.PowerCurve[2], '.') + FormatDataNumber(state.TorqueCurve[2], '.');
     EXPECT_EQ(lines.front(), first);
     EXPECT_EQ(lines.front().substr(0, 6), " 1.2  ");
     EXPECT_EQ(lines.back().substr(0, 4), " 6  ");  // time 6 s, no trailing zeros
@@ -68,7 +67,8 @@ TEST(DataExportTest, StoppedComputationWritesFewerLines) {
     ComputePower(state, VehicleInputs{});
     const std::string text = BuildDataFileText(state, '.');
     std::size_t lines = 0;
-    for (std::size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2)) ++lines;
+    for (std::size_t p = text.find("\r\n"); p != std::string::npos; p = text.find("\r\n", p + 2))
+        ++lines;
     EXPECT_EQ(lines, state.PowerCurve.size() - 2);
     EXPECT_TRUE(BuildDataFileText(WorkingState{}, '.').empty());
 }

@@ -17,7 +17,9 @@ std::vector<double> LiteralBasis(int n, double t, int k) {
     for (int i = 0; i <= n + k + 1; ++i) {
         u[static_cast<std::size_t>(i)] = i < k ? 0 : (i <= n ? i - k + 1 : n - k + 2);
     }
-    auto at = [](std::vector<double>& v, int i) -> double& { return v[static_cast<std::size_t>(i)]; };
+    auto at = [](std::vector<double>& v, int i) -> double& {
+        return v[static_cast<std::size_t>(i)];
+    };
     for (int i = 0; i <= n; ++i) at(work, i) = (at(u, i) <= t && t < at(u, i + 1)) ? 1 : 0;
     for (int r = 2; r <= k; ++r) {
         for (int i = 0; i <= n; ++i) {
@@ -41,8 +43,10 @@ std::vector<ChartPoint> LiteralCurve(const std::vector<ChartPoint>& cp, int k, i
         const double t = (static_cast<double>(i) / m) * (n - k + 2);
         const auto basis = LiteralBasis(n, t, k);
         for (int j = 0; j <= n; ++j) {
-            curve[static_cast<std::size_t>(i)].x += basis[static_cast<std::size_t>(j)] * cp[static_cast<std::size_t>(j)].x;
-            curve[static_cast<std::size_t>(i)].y += basis[static_cast<std::size_t>(j)] * cp[static_cast<std::size_t>(j)].y;
+            curve[static_cast<std::size_t>(i)].x +=
+                basis[static_cast<std::size_t>(j)] * cp[static_cast<std::size_t>(j)].x;
+            curve[static_cast<std::size_t>(i)].y +=
+                basis[static_cast<std::size_t>(j)] * cp[static_cast<std::size_t>(j)].y;
         }
     }
     curve[static_cast<std::size_t>(m)] = cp.back();

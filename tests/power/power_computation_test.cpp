@@ -105,7 +105,8 @@ TEST(PowerComputationTest, ConstantSpeedLeavesOnlyAirDrag) {
 
 TEST(PowerComputationTest, AxisTopsAndMaxima) {
     // The speed maximum decides RpmScale (6500 -> 8000, 6600 -> 9000); index 0 is ignored.
-    for (const auto& [top, scale] : std::vector<std::pair<float, int>>{{6500, 8000}, {6600, 9000}}) {
+    for (const auto& [top, scale] :
+         std::vector<std::pair<float, int>>{{6500, 8000}, {6600, 9000}}) {
         WorkingState state = Curve({1, 2, 3, 4}, {3000, 20000, 4000, top});
         state.CurveRpm[2] = 4000;  // point 0 at 4000; the highest later point decides
         ComputePower(state, VehicleInputs{});
