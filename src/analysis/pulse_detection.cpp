@@ -288,6 +288,19 @@ class SlidingSortedWindow {
 
 }  // namespace
 
+void RunPulseDetection(WorkingState& state, int peak, int rest, float restSamples,
+                       LiveDetectionInputs& live, const DetectionProgress& progress) {
+    PulseSeries series(state);
+    if (state.SampleBuffer.size() > kFirstSample) {
+        if (EndsWithLowerDig(state.RecordingPath)) {
+            DetectDig(state, series, live, progress);
+        } else {
+            DetectSound(state, series, peak, rest, restSamples, live, progress);
+        }
+    }
+    series.Finish();
+}
+
 int ReadThreshold(const std::string& text) {
     const double r = RoundHalfEven(ReadNumber(text));
     if (!(r >= 0.0 && r <= 255.0)) return 0;
@@ -404,15 +417,7 @@ AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
     }
 
     state.RpmCeiling = 0;
-    PulseSeries series(state);
-    if (state.SampleBuffer.size() > kFirstSample) {
-        if (EndsWithLowerDig(state.RecordingPath)) {
-            DetectDig(state, series, inputs.live, progress);
-        } else {
-            DetectSound(state, series, p, r, restSamples, inputs.live, progress);
-        }
-    }
-    series.Finish();
+    RunPulseDetection(state, p, r, restSamples, inputs.live, progress);
 
     if (state.PulseCount < 50) {
         result.status = AnalysisStatus::TooFewPulses;

@@ -81,6 +81,11 @@ AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
                                 const DetectionProgress& progress = {},
                                 const SpeedChartGeometry& geometry = kSpeedChartGeometry);
 
+// The detection alone (inputs already checked): re-creates the pulse arrays and fills them from
+// state.SampleBuffer, by DIG or sound rules after the recording's path.
+void RunPulseDetection(WorkingState& state, int peak, int rest, float restSamples,
+                       LiveDetectionInputs& live, const DetectionProgress& progress = {});
+
 // The outlier pass alone over PulseRpm[0..PulseCount-1]: sets PulseValid and raises RpmCeiling.
 void RunOutlierPass(WorkingState& state, const DetectionProgress& progress = {},
                     LiveDetectionInputs* live = nullptr);

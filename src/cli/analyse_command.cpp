@@ -2,11 +2,17 @@
 // analysis (load, detection, outlier pass, stretch, curve, power), with JSON, data-file and
 // digitised outputs.
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <clocale>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +50,65 @@ struct AnalyseOptions {
     std::string dig;
     std::string digiWav;
 };
+
+// A regular file mapped read-only: the loader's conversion reads the samples straight from the
+// page cache, without first copying the whole file into memory of its own.
+class MappedFile {
+  public:
+    explicit MappedFile(const std::string& path) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+            void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
+                             MAP_PRIVATE | MAP_POPULATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data_ = static_cast<const std::uint8_t*>(p);
+                size_ = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        ::close(fd);
+    }
+    ~MappedFile() {
+        if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+    }
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    bool ok() const { return data_ != nullptr; }
+    std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+
+  private:
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+// Loads the recording as the open command does. The raw bytes are not kept: nothing here reads
+// them again. Files that cannot be mapped go through the loader's own reading, which also
+// words the failures.
+RecordingLoadResult LoadForAnalysis(const std::string& path) {
+    const MappedFile file(path);
+    if (!file.ok()) return LoadRecording(path);
+    RecordingLoadResult result;
+    result.RecordingPath = path;
+    const RecordingHeader header = ReadRecordingHeader(file.bytes());
+    if (!IsAcceptedHeader(header)) {
+        result.status = LoadStatus::kRejected;
+        result.message = RejectionMessage(path);
+        return result;
+    }
+    try {
+        result.SampleBuffer = BuildSampleBuffer(file.bytes(), header);
+    } catch (const std::bad_alloc&) {
+        result.status = LoadStatus::kFailed;
+        result.message = "Not enough memory to load \"" + path + "\"";
+        return result;
+    }
+    result.ChannelCount = header.ChannelCount;
+    result.SampleRate = header.SampleRate;
+    result.BitsPerSample = header.BitsPerSample;
+    result.status = LoadStatus::kAccepted;
+    return result;
+}
 
 // The decimal separator of the user's locale, "." when it is unknown or not one character.
 char LocaleDecimalSeparator() {
@@ -161,13 +226,12 @@ int RunAnalyse(AnalyseOptions& o) {
 
     WorkingState state;
     MainWindowVars vars;
-    RecordingLoadResult loaded = LoadRecording(o.recording);
+    RecordingLoadResult loaded = LoadForAnalysis(o.recording);
     if (loaded.status != LoadStatus::kAccepted) {
         std::cerr << loaded.message << '\n';
         return loaded.status == LoadStatus::kRejected ? kExitRejected : kExitFile;
     }
     ApplyRecording(std::move(loaded), state, vars);
-    std::vector<std::uint8_t>().swap(state.FileBytes);  // not read again here
     state.ChartsReady = true;
 
     const AnalysisResult analysis = AnalyseRecording(state, o.detection);
