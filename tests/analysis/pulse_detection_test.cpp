@@ -273,6 +273,27 @@ TEST(PulseDetectionTest, LiveInputsChangeTheSamplesThatFollow) {
     EXPECT_FLOAT_EQ(state.PulseRpm[220], 6000.0f);  // 0 pulses per revolution: last value kept
 }
 
+TEST(PulseDetectionTest, SwitchingToTtlMidRunAppliesToTheFollowingSamples) {
+    // Silence at 128 is far from the TTL top level: in TTL mode it starts one pulse that never
+    // comes to rest, so no pulse follows the switch but that one.
+    WorkingState state = StateWith(Buffer(PulseTrain(227, 441)));
+    DetectionInputs inputs;
+    std::uint64_t switchedAt = 0;
+    AnalyseRecording(
+        state, inputs,
+        [&](AnalysisPhase phase, std::uint64_t done, std::uint64_t, LiveDetectionInputs& live) {
+            if (phase == AnalysisPhase::Detecting && done > 50000 && !live.ttl) {
+                live.ttl = true;
+                switchedAt = done;
+            }
+        });
+    ASSERT_GT(switchedAt, 0u);
+    const auto before = static_cast<float>((switchedAt - 44) / 441 + 1);
+    EXPECT_GE(state.PulseCount, before);
+    EXPECT_LE(state.PulseCount, before + 1);
+    EXPECT_LE(state.PulseSample.back(), static_cast<float>(switchedAt + 1));
+}
+
 TEST(PulseDetectionTest, ZeroPulsesPerRevolutionFromTheStartGivesZeroSpeeds) {
     WorkingState state = StateWith(Buffer(PulseTrain(60, 441)));
     DetectionInputs inputs;
