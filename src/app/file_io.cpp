@@ -85,7 +85,11 @@ std::optional<std::string> WriteFileAtomically(
     std::filesystem::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+        std::string name = ".";
+        name += path.filename().string();
+        name += ".tmp";
+        name += std::to_string(rd() % 1000000);
+        temp = folder / name;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }

@@ -49,13 +49,13 @@ void AddBufferCommand(CLI::App& app, int& exitCode) {
     auto options = std::make_shared<BufferOptions>();
     CLI::App* cmd = app.add_subcommand(
         "buffer",
-        "Load a recording (WAV or DIG) as the program does and write its sample buffer "
-        "(44 header bytes, 8-bit unsigned mono 44100 Hz samples, trailing zeros) to OUT");
+        "Write the sample buffer of a recording (WAV or DIG), loaded as the program does");
     cmd->add_option("RECORDING", options->recording, "The recording to load")->required();
     cmd->add_option("OUT", options->out, "The file to write the sample buffer to")->required();
     cmd->footer(
-        "Exit status: 0 written; 1 the recording was rejected (the program's message on "
-        "stderr); 2 wrong usage; 3 a file could not be read or written.");
+        "OUT receives the 44 header bytes, the samples as 8-bit unsigned mono at 44100 Hz and "
+        "the trailing zeros.\nExit status: 0 written; 1 the recording was rejected (the "
+        "program's message on stderr); 2 wrong usage; 3 a file could not be read or written.");
     cmd->callback([options, &exitCode] { exitCode = RunBuffer(*options); });
 }
 

@@ -83,7 +83,7 @@ std::vector<std::uint8_t> BuildSampleBuffer(std::span<const std::uint8_t> fileBy
     const std::size_t upper = SampleBufferUpperIndex(length, header);
     std::vector<std::uint8_t> buffer(upper + 1, 0);
     const std::size_t headerBytes = std::min<std::size_t>(fileBytes.size(), kRecordingHeaderSize);
-    std::memcpy(buffer.data(), fileBytes.data(), headerBytes);
+    if (headerBytes > 0) std::memcpy(buffer.data(), fileBytes.data(), headerBytes);
     if (length <= kRecordingHeaderSize) return buffer;
 
     const bool wide = header.BitsPerSample == 16;
@@ -94,9 +94,9 @@ std::vector<std::uint8_t> BuildSampleBuffer(std::span<const std::uint8_t> fileBy
     std::uint8_t* out = buffer.data() + kRecordingHeaderSize;
 
     if (!wide && !stereo && !doubled) {
-        // Already 8-bit mono 44100 Hz: the buffer is the file itself.
+        // Already 8-bit mono 44100 Hz: the buffer is the file itself and, with nothing to
+        // convert, no progress is shown.
         std::memcpy(out, data, dataBytes);
-        if (progress) progress(length, length);
         return buffer;
     }
 

@@ -47,7 +47,8 @@ std::size_t SampleBufferUpperIndex(std::uint64_t fileLength, const RecordingHead
 // Builds the sample buffer from the file's bytes (without the appended 0): the header, then the
 // first channel of every complete frame as an offset-128 byte (each twice at 22050 Hz), then
 // zeros up to N. The header must be accepted. Progress is (file offset, file length), reported
-// every few tens of thousands of frames.
+// every 65536 frames and at the end of a conversion; an 8-bit mono 44100 Hz file is copied
+// without any report, as nothing needs converting.
 std::vector<std::uint8_t> BuildSampleBuffer(std::span<const std::uint8_t> fileBytes,
                                             const RecordingHeader& header,
                                             const ProgressCallback& progress = {});

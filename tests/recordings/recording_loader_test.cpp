@@ -119,6 +119,16 @@ TEST(SampleBuffer, ReportsProgressByBlocksNotPerSample) {
     EXPECT_LT(done.size(), 20u);
     EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
     EXPECT_EQ(done.back(), file.size() - 3);  // the end of the last complete frame
+
+    // 8-bit mono 44100 Hz is taken over as it is: no conversion, no progress frame.
+    bool called = false;
+    const auto copied = LoadRecordingBytes("c.wav", WavFile(1, 1, 44100, 8, Bytes(300000, 7)),
+                                           [&](std::uint64_t, std::uint64_t) {
+                                               called = true;
+                                               return true;
+                                           });
+    ASSERT_TRUE(copied.accepted());
+    EXPECT_FALSE(called);
 }
 
 TEST(HeaderCheck, RejectsWithTheMessageChosenByTheLowerCaseDigSuffix) {
