@@ -109,11 +109,9 @@ PowerResult ComputePower(WorkingState& state, const VehicleInputs& inputs) {
     double previousTime = state.CurveTime[1];
 
     std::size_t j = 0;
-    bool grown = false;
     try {
         for (std::size_t k = 2; static_cast<double>(k) <= curveLast; ++k) {
             j = k - 2;
-            grown = false;
             if (k >= state.CurveRpm.size() || k >= state.CurveTime.size()) {
                 throw Failure{PowerStop::NoCurve};
             }
@@ -129,8 +127,7 @@ PowerResult ComputePower(WorkingState& state, const VehicleInputs& inputs) {
 
             power.resize(j + 1, 0.0f);
             torque.resize(j + 1, 0.0f);
-            rpm.resize(j + 1, 0.0f);
-            grown = true;
+            rpm.resize(j + 1, 0.0f);  // a failure from here on leaves a zero entry for j
 
             const double a = Divide(1.47 * (0.621 * v - 0.621 * vPrevious), t - previousTime);
             const double pAcc = Finite((slugs * a) * (1.47 * v * 0.621) / 550.0);
@@ -142,12 +139,14 @@ PowerResult ComputePower(WorkingState& state, const VehicleInputs& inputs) {
             const float shownPower = Single(enginePower * unit);
             const auto speed = static_cast<float>(n);
 
+            // Stored only once every step of the point has succeeded, so that a failing point is
+            // left as a zero entry in all three curves rather than half written.
             power[j] = shownPower;
             torque[j] = engineTorque;
             rpm[j] = speed;
             previousRpm = n;
             previousTime = t;
-            grown = false;  // the point is complete; a failure below keeps its values
+            // The point is complete: a failure in the maxima below keeps its values.
 
             if (power[j] > state.MaxPower) {
                 const std::int16_t maxPower = Int16(power[j]);
@@ -163,7 +162,6 @@ PowerResult ComputePower(WorkingState& state, const VehicleInputs& inputs) {
     } catch (const Failure& failure) {
         result.stop = failure.stop;
         result.point = static_cast<int>(j);
-        (void)grown;
         return result;
     }
 
