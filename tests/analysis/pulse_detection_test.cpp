@@ -241,8 +241,12 @@ TEST(PulseDetectionTest, ScanMatchesTheSampleBySampleRulesOnNoisySignals) {
         inputs.restSamples = std::to_string(d);
         inputs.live.ttl = ttl;
         inputs.live.invert = invert;
-        AnalyseRecording(state, inputs,
-                         [](AnalysisPhase, std::uint64_t, std::uint64_t, LiveDetectionInputs&) {});
+        // With a progress callback the scan runs in chunks; without one in a single pass.
+        DetectionProgress progress;
+        if (trial % 2 == 0) {
+            progress = [](AnalysisPhase, std::uint64_t, std::uint64_t, LiveDetectionInputs&) {};
+        }
+        AnalyseRecording(state, inputs, progress);
         SCOPED_TRACE(trial);
         ASSERT_GT(reference.time.size(), 50u);
         EXPECT_EQ(state.PulseTime, reference.time);
