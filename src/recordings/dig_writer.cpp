@@ -1,6 +1,7 @@
 #include "recordings/dig_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "app/file_io.h"
@@ -32,8 +33,11 @@ std::optional<std::string> BuildDigBytes(const DigitisedSeries& series, std::str
     const double end = std::max(a, b);
 
     double p = 0;
+    double t = 0;
     for (std::int64_t i = 1; static_cast<double>(i) <= m - 1; ++i) {
-        const double t = kTicksPerSecond * (30.0 / static_cast<double>(series.PulseRpm[i]));
+        // A speed of 0 has no interval: that step fails and the last interval stands.
+        const double ticks = kTicksPerSecond * (30.0 / static_cast<double>(series.PulseRpm[i]));
+        if (std::isfinite(ticks)) t = ticks;
         p = p + 1;
         if (t < 256 && start < p && p < end) {
             // 255.5 up to 256 rounds to 256 and is stored as 0; an interval that does not fit a
