@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 
-#include "app/file_io.h"
 #include "app/numbers.h"
 
 namespace torqvista {
@@ -55,17 +53,7 @@ std::optional<std::string> WriteDigFile(const std::filesystem::path& target,
                                         const DigitisedSeries& series,
                                         const ProgressCallback& progress) {
     if (auto refused = CheckDigitisedSeries(series)) return refused;
-    std::optional<std::string> failure;
-    auto written = WriteFileAtomically(target, [&](std::string& chunk) {
-        try {
-            failure = BuildDigBytes(series, chunk, progress);
-        } catch (const std::bad_alloc&) {
-            failure = "Not enough memory to write \"" + target.string() + "\"";
-        }
-        return !failure;
-    });
-    if (failure) return failure;
-    return written;
+    return WriteDigitisedFile(target, series, BuildDigBytes, progress);
 }
 
 }  // namespace torqvista

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <new>
 
-#include "app/file_io.h"
 #include "app/numbers.h"
 
 namespace torqvista {
@@ -83,17 +81,7 @@ std::optional<std::string> WriteDigiWavFile(const std::filesystem::path& target,
                                             const ProgressCallback& progress) {
     if (auto refused = CheckDigitisedSeries(series)) return refused;
     if (auto refused = CheckLength(series)) return refused;
-    std::optional<std::string> failure;
-    auto written = WriteFileAtomically(target, [&](std::string& chunk) {
-        try {
-            failure = BuildDigiWavBytes(series, chunk, progress);
-        } catch (const std::bad_alloc&) {
-            failure = "Not enough memory to write \"" + target.string() + "\"";
-        }
-        return !failure;
-    });
-    if (failure) return failure;
-    return written;
+    return WriteDigitisedFile(target, series, BuildDigiWavBytes, progress);
 }
 
 }  // namespace torqvista
