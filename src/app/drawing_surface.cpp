@@ -147,7 +147,8 @@ void DrawingSurface::filledBox(double x1, double y1, double x2, double y2, std::
     const std::int64_t right = std::min<std::int64_t>(std::max(*dx1, *dx2), image_.width() - 1);
     const std::int64_t top = std::max<std::int64_t>(std::min(*dy1, *dy2), 0);
     const std::int64_t bottom = std::min<std::int64_t>(std::max(*dy1, *dy2), image_.height() - 1);
-    for (std::int64_t y = top; y <= bottom; ++y) {
+    // Wholly beside the picture: nothing to fill.
+    for (std::int64_t y = top; left <= right && y <= bottom; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image_.scanLine(static_cast<int>(y)));
         std::fill(row + left, row + right + 1, *argb);
     }

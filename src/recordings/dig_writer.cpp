@@ -1,9 +1,8 @@
 #include "recordings/dig_writer.h"
 
 #include <algorithm>
-#include <new>
+#include <cmath>
 
-#include "app/file_io.h"
 #include "app/numbers.h"
 
 namespace torqvista {
@@ -32,8 +31,11 @@ std::optional<std::string> BuildDigBytes(const DigitisedSeries& series, std::str
     const double end = std::max(a, b);
 
     double p = 0;
+    double t = 0;
     for (std::int64_t i = 1; static_cast<double>(i) <= m - 1; ++i) {
-        const double t = kTicksPerSecond * (30.0 / static_cast<double>(series.PulseRpm[i]));
+        // A speed of 0 has no interval: that step fails and the last interval stands.
+        const double ticks = kTicksPerSecond * (30.0 / static_cast<double>(series.PulseRpm[i]));
+        if (std::isfinite(ticks)) t = ticks;
         p = p + 1;
         if (t < 256 && start < p && p < end) {
             // 255.5 up to 256 rounds to 256 and is stored as 0; an interval that does not fit a
@@ -51,17 +53,7 @@ std::optional<std::string> WriteDigFile(const std::filesystem::path& target,
                                         const DigitisedSeries& series,
                                         const ProgressCallback& progress) {
     if (auto refused = CheckDigitisedSeries(series)) return refused;
-    std::optional<std::string> failure;
-    auto written = WriteFileAtomically(target, [&](std::string& chunk) {
-        try {
-            failure = BuildDigBytes(series, chunk, progress);
-        } catch (const std::bad_alloc&) {
-            failure = "Not enough memory to write \"" + target.string() + "\"";
-        }
-        return !failure;
-    });
-    if (failure) return failure;
-    return written;
+    return WriteDigitisedFile(target, series, BuildDigBytes, progress);
 }
 
 }  // namespace torqvista

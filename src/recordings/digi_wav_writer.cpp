@@ -1,10 +1,9 @@
 #include "recordings/digi_wav_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
-#include <new>
 
-#include "app/file_io.h"
 #include "app/numbers.h"
 
 namespace torqvista {
@@ -41,9 +40,14 @@ std::optional<std::string> BuildDigiWavBytes(const DigitisedSeries& series, std:
         const double end = std::max(a, b);
 
         float p = 0;
+        float len = 0;
         for (std::int64_t i = 1; static_cast<double>(i) <= m - 1; ++i) {
-            const auto len =
-                static_cast<float>(kSampleRate * (30.0 / static_cast<double>(series.PulseRpm[i])));
+            // A speed of 0 (or one so low that the stretch overflows a single) has no interval:
+            // that step fails and the last interval stands.
+            const double samples = kSampleRate * (30.0 / static_cast<double>(series.PulseRpm[i]));
+            if (std::fabs(samples) <= std::numeric_limits<float>::max()) {
+                len = static_cast<float>(samples);
+            }
             p = p + 1.0f;
             if (start < p && p < end) {
                 // A stretch that is negative or does not fit a 32-bit count is a failing step:
@@ -77,17 +81,7 @@ std::optional<std::string> WriteDigiWavFile(const std::filesystem::path& target,
                                             const ProgressCallback& progress) {
     if (auto refused = CheckDigitisedSeries(series)) return refused;
     if (auto refused = CheckLength(series)) return refused;
-    std::optional<std::string> failure;
-    auto written = WriteFileAtomically(target, [&](std::string& chunk) {
-        try {
-            failure = BuildDigiWavBytes(series, chunk, progress);
-        } catch (const std::bad_alloc&) {
-            failure = "Not enough memory to write \"" + target.string() + "\"";
-        }
-        return !failure;
-    });
-    if (failure) return failure;
-    return written;
+    return WriteDigitisedFile(target, series, BuildDigiWavBytes, progress);
 }
 
 }  // namespace torqvista

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
+#include "app/file_io.h"
 #include "app/numbers.h"
 
 namespace torqvista {
@@ -58,6 +60,22 @@ void AppendPcmHeader(std::string& out, const char (&fileId)[5], std::uint32_t fi
 
 void StoreUint32(std::string& out, std::size_t offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+std::optional<std::string> WriteDigitisedFile(const std::filesystem::path& target,
+                                              const DigitisedSeries& series, DigitisedBuilder build,
+                                              const ProgressCallback& progress) {
+    std::optional<std::string> failure;
+    auto written = WriteFileAtomically(target, [&](std::string& chunk) {
+        try {
+            failure = build(series, chunk, progress);
+        } catch (const std::bad_alloc&) {
+            failure = "Not enough memory to write \"" + target.string() + "\"";
+        }
+        return !failure;
+    });
+    if (failure) return failure;
+    return written;
 }
 
 }  // namespace torqvista

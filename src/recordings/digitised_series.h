@@ -4,6 +4,7 @@
 // 44-byte header both outputs start with.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -45,6 +46,16 @@ inline constexpr std::int64_t kPulsesPerReport = 4096;
 // the two 32-bit sizes.
 void AppendPcmHeader(std::string& out, const char (&fileId)[5], std::uint32_t fileSize,
                      const char (&formatId)[9], std::uint32_t dataSize);
+
+// Builds one of the two files with `build` and writes it to `target` through a temporary file.
+// A refused series, memory running out or a failed write leaves any old file in place and
+// returns a message.
+using DigitisedBuilder = std::optional<std::string> (*)(const DigitisedSeries& series,
+                                                        std::string& out,
+                                                        const ProgressCallback& progress);
+std::optional<std::string> WriteDigitisedFile(const std::filesystem::path& target,
+                                              const DigitisedSeries& series, DigitisedBuilder build,
+                                              const ProgressCallback& progress);
 
 // Stores a 32-bit little-endian value at `offset` of `out`.
 void StoreUint32(std::string& out, std::size_t offset, std::uint32_t value);

@@ -129,6 +129,13 @@ TEST(DrawingSurface, LinesBoxesAndPointsFollowTheCurrentPosition) {
     // Coordinates that are not numbers skip the drawing and keep the position.
     s->line(0, 0, std::nan(""), 5, Rgb(0, 0, 0));
     EXPECT_EQ(s->currentPosition(), QPointF(1, 1));
+
+    // Boxes beside the picture, across its rows, draw nothing; they used to fill backwards.
+    const QImage before = s->image();
+    s->filledBox(-9, 5, -3, 8, Rgb(1, 2, 3));
+    s->filledBox(45, 5, 60, 8, Rgb(1, 2, 3));
+    s->filledBox(5, 41, 8, 50, Rgb(1, 2, 3));
+    EXPECT_EQ(s->image(), before);
 }
 
 TEST(DrawingSurface, DottedLinesLeaveGapsAndSolidLinesDoNot) {

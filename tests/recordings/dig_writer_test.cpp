@@ -61,6 +61,14 @@ TEST(DigWriter, WritesThePulsesStrictlyInsideTheMarkedRangeInEitherMarkerOrder) 
     }
 }
 
+// A pulses-per-revolution setting of 0 leaves the first speeds of a run at 0. Their interval
+// cannot be computed, so it keeps the last one (0 at first), and the later pulses are still
+// written instead of being pushed out of the range by an infinite interval.
+TEST(DigWriter, ZeroSpeedsKeepTheLastIntervalAndTheSeriesGoesOn) {
+    EXPECT_EQ(Dig(MakeSeries({0, 0, 3000, 3000, 3000}, 10, {0, 1024, 1024})),
+              WithHeader({0, 0, 82, 82}));
+}
+
 TEST(DigWriter, SeriesWithoutPulsesGiveTheHeaderAlone) {
     test::Series empty;
     for (const float m : {0.0f, -3.0f}) {

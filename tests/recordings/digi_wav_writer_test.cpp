@@ -112,6 +112,13 @@ TEST(DigiWavWriter, WritesThePulsesStrictlyInsideTheMarkedRangeInEitherMarkerOrd
     }
 }
 
+// Speeds of 0 (a pulses-per-revolution setting of 0 at the start of a run) have no interval:
+// the last one (0 at first) stands in, and the pulses after them are still written.
+TEST(DigiWavWriter, ZeroSpeedsKeepTheLastIntervalAndTheSeriesGoesOn) {
+    EXPECT_EQ(Wav(MakeSeries({0, 0, 3000, 3000, 3000}, 1, kWholeChart)),
+              WithSpikes({0, 0, 441, 441}));
+}
+
 TEST(DigiWavWriter, SeriesWithoutPulsesGiveAnEmptyDataChunk) {
     test::Series empty;
     for (const float m : {0.0f, -1.0f}) {
