@@ -15,6 +15,8 @@ struct GridColumn {
     std::string Caption;
     double Width = 0;            // pixels
     std::uint8_t SortState = 0;  // 0 not sorted, 1 ascending, 2 descending
+
+    bool operator==(const GridColumn&) const = default;
 };
 
 // Column indices travel in 8-bit fields while a header is dragged and one past the last column
