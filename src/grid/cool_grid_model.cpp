@@ -542,7 +542,7 @@ void CoolGridModel::ReadProperties(const GridPropertyBag& bag) {
 }
 
 GridPropertyBag CoolGridModel::WriteProperties() const {
-    auto font = [this](const GridFont& f) { return f.Name + "," + FormatWidth(f.Size, '.'); };
+    auto font = [](const GridFont& f) { return f.Name + "," + FormatWidth(f.Size, '.'); };
     GridPropertyBag bag;
     bag["InitString"] = initString_;
     bag["RowHeight"] = std::to_string(rowHeight_);
