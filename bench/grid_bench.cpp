@@ -11,7 +11,8 @@ std::string RecordText(int lines) {
     std::string text = "cas;otacky;vykon;kroutak;\r\n";
     text.reserve(static_cast<std::size_t>(lines) * 32);
     for (int r = 0; r < lines; ++r)
-        text += std::to_string(r * 0.2) + ";" + std::to_string(1000 + r) + ";123,4567;234,5678;\r\n";
+        text +=
+            std::to_string(r * 0.2) + ";" + std::to_string(1000 + r) + ";123,4567;234,5678;\r\n";
     return text;
 }
 

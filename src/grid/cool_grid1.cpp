@@ -37,15 +37,15 @@ class CoolGrid1::Canvas : public GridCanvas {
         s->filledBox(x1, y1, x2, y2, fill);
         s->box(x1, y1, x2, y2, outline);
     }
-    void Frame(GridSurface surface, int x1, int y1, int x2, int y2,
-               std::uint32_t colour) override {
+    void Frame(GridSurface surface, int x1, int y1, int x2, int y2, std::uint32_t colour) override {
         Surface(surface)->box(x1, y1, x2, y2, colour);
     }
     void Text(GridSurface surface, int x, int y, std::string_view text, std::uint32_t colour,
               bool bold) override {
         DrawingSurface* s = Surface(surface);
         const CoolGridModel& model = owner_.model_;
-        QFont font = ToQFont(surface == GridSurface::Headers ? model.FontHeader() : model.FontCell());
+        QFont font =
+            ToQFont(surface == GridSurface::Headers ? model.FontHeader() : model.FontCell());
         font.setBold(bold || font.bold());
         if (s->font() != font) s->setFont(font);
         s->setForeColor(colour);
@@ -154,13 +154,16 @@ CoolGrid1::CoolGrid1(QWidget* parent) : QWidget(parent), canvas_(std::make_uniqu
         box.exec();
     };
 
-    connect(vscroll_, &QScrollBar::valueChanged, this, [this](int v) { model_.SetVScrollValue(v); });
-    connect(hscroll_, &QScrollBar::valueChanged, this, [this](int v) { model_.SetHScrollValue(v); });
+    connect(vscroll_, &QScrollBar::valueChanged, this,
+            [this](int v) { model_.SetVScrollValue(v); });
+    connect(hscroll_, &QScrollBar::valueChanged, this,
+            [this](int v) { model_.SetHScrollValue(v); });
 
     connect(grid_, &DrawingSurface::mousePressed, this,
             [this](Qt::MouseButton button, Qt::MouseButtons, double x, double y) {
-                if (button == Qt::LeftButton) model_.SelectAt(static_cast<int>(std::floor(x)),
-                                                              static_cast<int>(std::floor(y)));
+                if (button == Qt::LeftButton)
+                    model_.SelectAt(static_cast<int>(std::floor(x)),
+                                    static_cast<int>(std::floor(y)));
             });
     connect(grid_, &DrawingSurface::mouseMoved, this,
             [this](Qt::MouseButtons buttons, double x, double y) {
@@ -196,7 +199,11 @@ CoolGrid1::CoolGrid1(QWidget* parent) : QWidget(parent), canvas_(std::make_uniqu
     ApplyGeometry();
 }
 
-CoolGrid1::~CoolGrid1() { model_.SetCanvas(nullptr); }
+CoolGrid1::~CoolGrid1() {
+    // A control being destroyed raises no more events and draws nothing.
+    model_.events = {};
+    model_.SetCanvas(nullptr);
+}
 
 void CoolGrid1::setSettingsStore(SettingsStore* store, const QString& formName,
                                  const QString& application) {
@@ -206,8 +213,8 @@ void CoolGrid1::setSettingsStore(SettingsStore* store, const QString& formName,
 }
 
 void CoolGrid1::SyncScrollBars() {
-    for (auto [bar, state] : {std::pair{vscroll_, &model_.VScroll()},
-                              std::pair{hscroll_, &model_.HScroll()}}) {
+    for (auto [bar, state] :
+         {std::pair{vscroll_, &model_.VScroll()}, std::pair{hscroll_, &model_.HScroll()}}) {
         const QSignalBlocker block(bar);
         bar->setRange(state->Min, std::max(state->Max, state->Min));
         bar->setValue(state->Value);

@@ -21,9 +21,8 @@ int Px(double value) {
 
 // Record numbers and column indices travel in 16-bit event arguments.
 std::int16_t Narrow16(std::int64_t value) {
-    return static_cast<std::int16_t>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<std::int16_t>::min(),
-                                 std::numeric_limits<std::int16_t>::max()));
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(
+        value, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
 }
 
 // A host handler that throws only loses the step it belongs to.
@@ -72,8 +71,7 @@ GridGeometry ComputeGridGeometry(int width, int height) {
     return g;
 }
 
-std::string GridSettingsApplication(std::string_view productName,
-                                    std::string_view executablePath) {
+std::string GridSettingsApplication(std::string_view productName, std::string_view executablePath) {
     if (!productName.empty()) return std::string(productName);
     const std::size_t slash = executablePath.find_last_of("/\\");
     std::string_view name =
@@ -484,7 +482,9 @@ void CoolGridModel::FocusOut() {
     Raise(events.ExitFocus);
 }
 
-void CoolGridModel::Resize(int width, int height) { geometry_ = ComputeGridGeometry(width, height); }
+void CoolGridModel::Resize(int width, int height) {
+    geometry_ = ComputeGridGeometry(width, height);
+}
 
 void CoolGridModel::ReadProperties(const GridPropertyBag& bag) {
     auto text = [&](const char* key) -> std::optional<std::string> {

@@ -96,8 +96,8 @@ std::string FormatWidth(double width, char decimalSeparator) {
         return buffer;
     }
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, width,
-                                         std::chars_format::general, 15);
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, width, std::chars_format::general, 15);
     std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
     for (char& c : text)
         if (c == '.') c = decimalSeparator;

@@ -55,10 +55,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"LfOnlyHasNoLines", "a;b;\nx;y;\n", {""}, {}},
         ParseCase{"LastLineWithoutCrIsNoRecord", "a;b;\r\n1;2;\r\n3;4;", {"a", "b"}, {{"1", "2"}}},
         // One character after each CR is skipped, whatever it is.
-        ParseCase{"CrOnlyLosesFirstCharacter", "a;b;\r12;34;\r56;78;\r", {"a", "b"},
+        ParseCase{"CrOnlyLosesFirstCharacter",
+                  "a;b;\r12;34;\r56;78;\r",
+                  {"a", "b"},
                   {{"2", "34"}, {"6", "78"}}},
-        ParseCase{"OnlyFirstNameFollowedBySemicolon", "first;second\r\nx;y;\r\n", {"first"},
-                  {{"x"}}},
+        ParseCase{
+            "OnlyFirstNameFollowedBySemicolon", "first;second\r\nx;y;\r\n", {"first"}, {{"x"}}},
         ParseCase{"MissingExtraAndEmptyPieces",
                   "a;b;c;\r\n1;;3;\r\n1;2;3;4;\r\n1;\r\n",
                   {"a", "b", "c"},

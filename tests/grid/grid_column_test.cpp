@@ -45,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"NoAmpersand", "Caption:30^", '.', {{"", "Caption", 30, 0}}},
         EntryCase{"NoColonNotNumber", "a&A^", '.', {{"a", "", 0, 0}}},
         EntryCase{"NoColonWholeNumber", "42^", '.', {{"", "", 42, 0}}},
-        EntryCase{"WidthNotANumber", "a&A:wide^b&B:12px^", '.', {{"a", "A", 0, 0}, {"b", "B", 0, 0}}},
+        EntryCase{
+            "WidthNotANumber", "a&A:wide^b&B:12px^", '.', {{"a", "A", 0, 0}, {"b", "B", 0, 0}}},
         EntryCase{"ColonBeforeAmpersand", "a:5&B^", '.', {{"a:5", "", 0, 0}}},
         EntryCase{"DecimalComma", "a&A:75,5^", ',', {{"a", "A", 75.5, 0}}},
         EntryCase{"PointIsNoDecimalCommaLocale", "a&A:75.5^", ',', {{"a", "A", 0, 0}}},
@@ -79,12 +80,13 @@ TEST(OrderBy, MarksNamedColumnsOnly) {
         {"order by cas ", {1, 0, 0}},
         {"ORDER BY vykon DESC ", {0, 0, 2}},
         {"order by cas, otacky desc ", {0, 2, 0}},  // "cas," is no name with blanks around it
-        {"cas desc ", {0, 0, 0}},                  // no blank before the name
-        {"order by Cas ", {0, 0, 0}},              // case-sensitive
+        {"cas desc ", {0, 0, 0}},                   // no blank before the name
+        {"order by Cas ", {0, 0, 0}},               // case-sensitive
         {"", {0, 0, 0}},
     };
     for (const Case& c : cases) {
-        std::vector<GridColumn> columns{{"cas", "", 1, 0}, {"otacky", "", 1, 0}, {"vykon", "", 1, 0}};
+        std::vector<GridColumn> columns{
+            {"cas", "", 1, 0}, {"otacky", "", 1, 0}, {"vykon", "", 1, 0}};
         ApplyOrderBy(columns, c.orderBy);
         std::vector<int> states;
         for (const auto& column : columns) states.push_back(column.SortState);
