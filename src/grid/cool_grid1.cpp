@@ -58,14 +58,11 @@ class CoolGrid1::Canvas : public GridCanvas {
             s->textOut(x, y, QStringLiteral("4"));
             return;
         }
-        // No symbol font: a right-pointing triangle filling the glyph's place.
-        const QFontMetrics metrics(s->font());
-        const int height = std::max(metrics.ascent() * 2 / 3, 5) | 1;
-        const int top = y + (metrics.height() - height) / 2;
-        const int left = x + 2;
-        for (int row = 0; row < height; ++row) {
-            const int reach = std::min(row, height - 1 - row);
-            s->line(left, top + row, left + reach, top + row, colour);
+        // No symbol font: the same right-pointing triangle as the symbol font's glyph at 9.75
+        // points, 4 pixels wide and 8 high, 5 pixels right of the character cell's corner.
+        for (int row = 0; row < 8; ++row) {
+            const int reach = std::min(row, 7 - row);
+            s->line(x + 5, y + row, x + 5 + reach, y + row, colour);
         }
     }
     void Show(GridSurface surface) override { Surface(surface)->update(); }
@@ -107,7 +104,7 @@ CoolGrid1::CoolGrid1(QWidget* parent) : QWidget(parent), canvas_(std::make_uniqu
     headers_->setMouseTracking(true);  // the sizing pointer shows before a button is pressed
     headers_->setFont(ToQFont(model_.FontHeader()));
     grid_->setFont(ToQFont(model_.FontCell()));
-    symbolFont_ = QFontDatabase::families().contains(QStringLiteral("Webdings"));
+    setMarkerFromSymbolFont(true);
     sidebar_->setFont(ClassicFont(QStringLiteral("Webdings"), 9.75));
 
     auto makeScroll = [this](Qt::Orientation orientation, const char* name) {
@@ -210,6 +207,10 @@ void CoolGrid1::setSettingsStore(SettingsStore* store, const QString& formName,
     model_.FormName = formName.toStdString();
     if (!objectName().isEmpty()) model_.Name = objectName().toStdString();
     model_.SetSettingsStore(store, application.toStdString());
+}
+
+void CoolGrid1::setMarkerFromSymbolFont(bool use) {
+    symbolFont_ = use && QFontDatabase::families().contains(QStringLiteral("Webdings"));
 }
 
 void CoolGrid1::SyncScrollBars() {

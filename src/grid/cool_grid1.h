@@ -51,6 +51,8 @@ class CoolGrid1 : public QWidget {
 
     // True when the side-bar marker is the symbol font's "4"; false when it is drawn.
     bool markerFromSymbolFont() const { return symbolFont_; }
+    // Chooses the symbol font's glyph (where the font exists) or the drawn triangle.
+    void setMarkerFromSymbolFont(bool use);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -177,6 +177,18 @@ TEST_F(CoolGrid1Test, SelectingShowsTheMarkerAndTheHighlightOnlyWithFocus) {
     EXPECT_EQ(selections, std::vector<int>{2});
 }
 
+TEST_F(CoolGrid1Test, DrawnMarkerMatchesTheSymbolFontGlyph) {
+    grid->setDataSource(Records(3));
+    grid->setSelectedY(2);
+    const QRect slot(0, 14, 15, 14);
+    const QImage drawnBy = Side().copy(slot);
+    EXPECT_GT(Count(drawnBy, drawnBy.rect(), kBlack), 14 + 14);  // more than the outline
+    if (!grid->markerFromSymbolFont()) GTEST_SKIP() << "no symbol font to compare with";
+    grid->setMarkerFromSymbolFont(false);
+    grid->RePaint();
+    EXPECT_EQ(Side().copy(slot), drawnBy);
+}
+
 TEST_F(CoolGrid1Test, PressBelowTheLastRecordKeepsTheRecordButTakesTheColumn) {
     grid->setDataSource(Records(2));
     Press(grid->grid(), {10, 5});

@@ -389,5 +389,28 @@ TEST_F(GridFixture, RowHeightAndEmptyLayoutStillPaint) {
     EXPECT_EQ(afterPaints, 2);
 }
 
+TEST_F(GridFixture, HeaderClickKeepsTheHostsDisablePaint) {
+    grid.SetInitString(kMainLayout);
+    grid.SetDataSource(Records(2));
+    grid.DisablePaint = true;
+    grid.HeaderRelease(30);
+    EXPECT_EQ(orders, std::vector<std::string>{"cas"});
+    EXPECT_TRUE(grid.DisablePaint);
+    EXPECT_EQ(afterPaints, 1);
+}
+
+TEST_F(GridFixture, RowHeightSetsTheRowSlots) {
+    grid.SetInitString(kMainLayout);
+    grid.SetRowHeight(20);
+    grid.SetDataSource(Records(9));
+    grid.SelectAt(10, 59);  // slot 2
+    EXPECT_EQ(grid.SelectedY(), 3);
+    const auto boxes = canvas.Find("box", GridSurface::Cells);
+    EXPECT_EQ(boxes[5].y1, 20);
+    EXPECT_EQ(boxes[5].y2, 40);
+    grid.SelectAt(10, -1);  // above the cells: no record
+    EXPECT_EQ(grid.SelectedY(), 3);
+}
+
 }  // namespace
 }  // namespace torqvista
