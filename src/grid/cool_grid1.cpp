@@ -46,7 +46,8 @@ class CoolGrid1::Canvas : public GridCanvas {
         const CoolGridModel& model = owner_.model_;
         QFont font =
             ToQFont(surface == GridSurface::Headers ? model.FontHeader() : model.FontCell());
-        font.setBold(bold || font.bold());
+        // Header captions are bold exactly when sorted; cells keep their font's own weight.
+        if (surface == GridSurface::Headers) font.setBold(bold);
         if (s->font() != font) s->setFont(font);
         s->setForeColor(colour);
         s->textOut(x, y, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));

@@ -215,12 +215,12 @@ void CoolGridModel::PaintGrid() {
 
     const int rowHeight = std::max<int>(rowHeight_, 1);
     const int bottom = headerDragging_ ? 0 : geometry_.grid.height;
-    const int count = ColumnCount();
     for (int top = 0; top <= bottom; top += rowHeight) {
         const std::int32_t n = offsetY_ + top / rowHeight;
         double left = 0;
-        for (int j = 1; j <= count + 1; ++j) {
-            const bool filler = j == count + 1;
+        // The count is read afresh: a host's paint handler may assign a new layout meanwhile.
+        for (int j = 1; j <= ColumnCount() + 1; ++j) {
+            const bool filler = j == ColumnCount() + 1;
             if (n == selectedY_) recordIndex_ = Narrow16(source_.Bookmark());
             if (j < offsetX_) continue;
             const double width = filler ? 0.0 : Column(j).Width;
@@ -263,6 +263,7 @@ void CoolGridModel::DrawHeader(int j, double left, double right) {
         std::int16_t x = Narrow16(j);
         std::string name = Column(j).FieldName;
         if (!Raise(events.PaintHeader, colour, y, x, text, name)) return;
+        if (j > ColumnCount()) return;  // the handler replaced the layout
     }
     if (!canvas_) return;
     canvas_->Box(GridSurface::Headers, Px(left), -1, Px(right), 13, colour, kBlack);
@@ -317,7 +318,7 @@ void CoolGridModel::DrawFloatingHeader(int x) {
     std::int16_t xArg = Narrow16(grabbed);
     std::string name = Column(grabbed).FieldName;
     if (!Raise(events.PaintHeader, colour, y, xArg, text, name)) return;
-    if (!canvas_) return;
+    if (!canvas_ || grabbed > ColumnCount()) return;
     const GridColumn& column = Column(grabbed);
     const double half = column.Width / 2;
     canvas_->Box(GridSurface::Headers, Px(x - half), -1, Px(x + half), 13, colour, kBlack);

@@ -412,5 +412,22 @@ TEST_F(GridFixture, RowHeightSetsTheRowSlots) {
     EXPECT_EQ(grid.SelectedY(), 3);
 }
 
+TEST_F(GridFixture, HandlerAssigningANewLayoutWhilePaintingIsSafe) {
+    grid.SetInitString(kMainLayout);
+    int calls = 0;
+    grid.events.PaintHeader = [&](std::uint32_t&, std::int16_t&, std::int16_t&, std::string&,
+                                  std::string&) {
+        if (++calls == 1) grid.SetInitString("a&A:10^");
+    };
+    grid.events.PaintCell = [&](std::uint32_t&, std::int16_t&, std::int16_t&, std::string&,
+                                std::string&) { grid.SetDataSource("a;\r\n"); };
+    grid.SetDataSource(Records(3));
+    EXPECT_EQ(grid.ColumnCount(), 1);
+    EXPECT_EQ(afterPaints, 1);
+    grid.HeaderMove(40, true);  // a drag whose floating header meets the same handler
+    grid.HeaderRelease(40);
+    EXPECT_EQ(grid.ColumnCount(), 1);
+}
+
 }  // namespace
 }  // namespace torqvista
