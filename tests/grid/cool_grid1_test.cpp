@@ -205,8 +205,9 @@ TEST_F(CoolGrid1Test, DraggingAHeaderEdgeResizesButNotBelow20Pixels) {
     Move(grid->headers(), {75, 6});
     EXPECT_EQ(grid->headers()->cursor().shape(), Qt::SizeHorCursor);
     Press(grid->headers(), {75, 6});
-    Move(grid->headers(), {80, 6});
-    Move(grid->headers(), {85, 6});
+    // A hand on the mouse moves a few pixels per event: the first move decides whether the
+    // press was on an edge.
+    for (int x = 77; x <= 85; x += 2) Move(grid->headers(), {x, 6});
     Release(grid->headers(), {85, 6});
     EXPECT_EQ(model().Column(1).Width, 85);
     EXPECT_EQ(model().Column(2).Width, 75);
@@ -215,7 +216,6 @@ TEST_F(CoolGrid1Test, DraggingAHeaderEdgeResizesButNotBelow20Pixels) {
     EXPECT_EQ(Cells().pixel(85, 5), kButtonGrey);
     EXPECT_TRUE(orders.empty());  // the release that ends a resize is no click
 
-    // The first move with the button held decides: near an edge it resizes.
     Move(grid->headers(), {85, 6});
     Press(grid->headers(), {85, 6});
     Move(grid->headers(), {84, 6});
