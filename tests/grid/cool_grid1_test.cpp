@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,10 @@ class CoolGrid1Test : public testing::Test {
         };
         grid->setInitString(kMainLayout);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        grid->setFocus();
+        ASSERT_TRUE(grid->hasFocus());
     }
     void TearDown() override {
         // Handlers may capture a test's locals; the window's destruction moves the focus.
@@ -84,6 +88,11 @@ class CoolGrid1Test : public testing::Test {
     }
     void Press(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mousePress(w, button, {}, at);
+    }
+    // A press and its release: every test leaves the mouse buttons up.
+    void Tap(QWidget* w, QPoint at) {
+        Press(w, at);
+        Release(w, at);
     }
     void Move(QWidget* w, QPoint at) { QTest::mouseMove(w, at); }
     void Release(QWidget* w, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
@@ -144,8 +153,7 @@ TEST_F(CoolGrid1Test, PaintsHeadersCellsGridLinesAndFiller) {
 
 TEST_F(CoolGrid1Test, SelectingShowsTheMarkerAndTheHighlightOnlyWithFocus) {
     grid->setDataSource(Records(5));
-    Press(grid->grid(), {100, 14 + 5});  // record 2, column 2
-    Release(grid->grid(), {100, 14 + 5});
+    Tap(grid->grid(), {100, 14 + 5});  // record 2, column 2
     ASSERT_TRUE(grid->hasFocus());
     EXPECT_EQ(model().SelectedY(), 2);
     EXPECT_EQ(model().SelectedX(), 2);
@@ -191,12 +199,12 @@ TEST_F(CoolGrid1Test, DrawnMarkerMatchesTheSymbolFontGlyph) {
 
 TEST_F(CoolGrid1Test, PressBelowTheLastRecordKeepsTheRecordButTakesTheColumn) {
     grid->setDataSource(Records(2));
-    Press(grid->grid(), {10, 5});
-    Press(grid->grid(), {240, 14 * 6});
+    Tap(grid->grid(), {10, 5});
+    Tap(grid->grid(), {240, 14 * 6});
     EXPECT_EQ(model().SelectedY(), 1);
     EXPECT_EQ(model().SelectedX(), 4);
     // The side bar selects with its own coordinates.
-    Press(grid->sidebar(), {5, 14 + 3});
+    Tap(grid->sidebar(), {5, 14 + 3});
     EXPECT_EQ(model().SelectedY(), 2);
 }
 
@@ -323,7 +331,7 @@ TEST_F(CoolGrid1Test, DisableSortIgnoresHeaderClicksWithoutRepainting) {
 TEST_F(CoolGrid1Test, ArrowKeysMoveTheSelectionAndScroll) {
     grid->setDataSource(Records(8));
     grid->setFocus();
-    Press(grid->grid(), {10, 14 * 4 + 2});  // record 5
+    Tap(grid->grid(), {10, 14 * 4 + 2});  // record 5
     ASSERT_EQ(model().SelectedY(), 5);
     QTest::keyClick(grid, Qt::Key_Up);
     EXPECT_EQ(model().SelectedY(), 4);
@@ -331,7 +339,7 @@ TEST_F(CoolGrid1Test, ArrowKeysMoveTheSelectionAndScroll) {
     EXPECT_EQ(model().Offsety(), 4);
     EXPECT_GT(Count(Cells(), QRect(3, 1, 20, 12), kWhite), 5);  // "t4" highlighted in row 0
 
-    Press(grid->grid(), {10, 14 * 4 + 2});  // record 8, the last
+    Tap(grid->grid(), {10, 14 * 4 + 2});  // record 8, the last
     ASSERT_EQ(model().SelectedY(), 8);
     const int before = afterPaints;
     QTest::keyClick(grid, Qt::Key_Down);
@@ -374,7 +382,7 @@ TEST_F(CoolGrid1Test, DisablePaintChangesStateButDrawsNothing) {
     const QImage cells = Cells();
     const int before = afterPaints;
     model().DisablePaint = true;
-    Press(grid->grid(), {100, 14 * 2 + 3});
+    Tap(grid->grid(), {100, 14 * 2 + 3});
     grid->vscroll()->setValue(5);
     grid->RePaint();
     EXPECT_EQ(model().SelectedY(), 3);
@@ -416,9 +424,12 @@ TEST_F(CoolGrid1Test, RightButtonOpensTheLayoutMenu) {
 
 TEST_F(CoolGrid1Test, DoubleClickReportsTheSelectedValue) {
     grid->setDataSource(Records(3));
-    QTest::mouseDClick(grid->grid(), Qt::LeftButton, {}, QPoint(160, 14 * 2 + 4));
-    ASSERT_FALSE(clicks.empty());
-    EXPECT_EQ(clicks.back(), "double p3");
+    const QPoint at(160, 14 * 2 + 4);
+    QTest::mouseDClick(grid->grid(), Qt::LeftButton, {}, at);
+    // The test library leaves the button down after its double click; let it go.
+    QTest::mouseRelease(grid->grid(), Qt::LeftButton, {}, at);
+    EXPECT_NE(std::find(clicks.begin(), clicks.end(), "double p3"), clicks.end());
+    EXPECT_EQ(model().SelectedX(), 3);
 }
 
 TEST_F(CoolGrid1Test, DataSourceWithoutLayoutShowsTheCriticalMessage) {
