@@ -30,6 +30,8 @@ DrawingSurface::DrawingSurface(QWidget* parent)
       backColor_(SystemColor(kColorButtonFace)),
       foreColor_(SystemColor(kColorButtonText)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    // Moves without a button held are reported too: a drag ends at the first of them.
+    setMouseTracking(true);
     syncImage();
 }
 
@@ -271,12 +273,9 @@ void DrawingSurface::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DrawingSurface::mouseDoubleClickEvent(QMouseEvent* event) {
-    const QPointF at = toScale(event->position());
-    emit mousePressed(event->button(), event->buttons(), at.x(), at.y());
-    if (event->button() == Qt::LeftButton) {
-        leftPressedInside_ = true;
-        emit doubleClicked();
-    }
+    // The second press of a double click is reported as the double click alone; its release
+    // comes as a release but makes no second click.
+    if (event->button() == Qt::LeftButton) emit doubleClicked();
 }
 
 }  // namespace torqvista

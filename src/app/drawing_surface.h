@@ -102,6 +102,7 @@ class DrawingSurface : public QWidget {
     void mouseReleased(Qt::MouseButton button, Qt::MouseButtons buttons, double x, double y);
     // A press and release of the left button inside the box.
     void clicked();
+    // The second press of a left double click, which raises no mousePressed and no clicked.
     void doubleClicked();
 
   protected:

@@ -49,7 +49,9 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
         return result;
     }
     std::vector<std::uint8_t> bytes;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    // One byte of room beyond the file: the loader appends a terminating 0 without a reallocation.
+    if (S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
     std::uint8_t chunk[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -83,7 +85,11 @@ std::optional<std::string> WriteFileAtomically(
     std::filesystem::path temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = folder / ("." + path.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+        std::string name = ".";
+        name += path.filename().string();
+        name += ".tmp";
+        name += std::to_string(rd() % 1000000);
+        temp = folder / name;
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0 && errno != EEXIST) break;
     }

@@ -87,6 +87,12 @@ TEST(DrawingSurface, ScaleCanBeSwitchedAtAnyTimeAndBorderIsOutsideTheClientArea)
     EXPECT_EQ(shown.pixel(0, 0), qRgb(128, 128, 128));
     EXPECT_EQ(shown.pixel(103, 53), qRgb(255, 255, 255));
     EXPECT_EQ(shown.pixel(1, 1), qRgb(64, 64, 64));
+
+    // Placed in twips of the container, like the speed chart.
+    s->setGeometryTwips(405, 570, 7620, 3780);
+    EXPECT_EQ(s->geometry(), QRect(27, 38, 508, 252));
+    EXPECT_EQ(s->outerWidthTwips(), 7620);
+    EXPECT_EQ(s->scaleHeight(), 3780 - 4 * 15);
 }
 
 TEST(DrawingSurface, LinesBoxesAndPointsFollowTheCurrentPosition) {
@@ -279,6 +285,29 @@ TEST(DrawingSurface, MouseEventsComeInTheCurrentScaleRelativeToTheClientArea) {
     QTest::mouseClick(s.get(), Qt::LeftButton, {}, QPoint(30, 20));
     EXPECT_EQ(pressed[1][2].toDouble(), 28.0);
     EXPECT_EQ(clicked.size(), 1);
+    // Pressed inside, released outside: no click.
+    QTest::mousePress(s.get(), Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseRelease(s.get(), Qt::LeftButton, {}, QPoint(130, 20));
+    EXPECT_EQ(clicked.size(), 1);
+
+    // A double click comes as press, release, double click, release: one click only.
+    QSignalSpy doubled(s.get(), &DrawingSurface::doubleClicked);
+    QSignalSpy released(s.get(), &DrawingSurface::mouseReleased);
+    pressed.clear();
+    QTest::mouseClick(s.get(), Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseDClick(s.get(), Qt::LeftButton, {}, QPoint(30, 20));
+    QTest::mouseRelease(s.get(), Qt::LeftButton, {}, QPoint(30, 20));
+    EXPECT_EQ(pressed.size(), 1);
+    EXPECT_EQ(released.size(), 2);
+    EXPECT_EQ(clicked.size(), 2);
+    EXPECT_EQ(doubled.size(), 1);
+
+    // Moves are reported with no button held too, which is how a drag learns that it ended.
+    QSignalSpy moved(s.get(), &DrawingSurface::mouseMoved);
+    QTest::mouseMove(s.get(), QPoint(40, 30));
+    ASSERT_GE(moved.size(), 1);
+    EXPECT_EQ(moved.last()[0].value<Qt::MouseButtons>(), Qt::NoButton);
+    EXPECT_EQ(moved.last()[1].toDouble(), 38.0);
 }
 
 }  // namespace

@@ -1,0 +1,1 @@
+torqvista_fuzz(recording_loader_fuzz ${CMAKE_CURRENT_LIST_DIR}/recording_loader_fuzz.cpp)

@@ -1,0 +1,67 @@
+#include "recordings/dig_writer.h"
+
+#include <algorithm>
+#include <new>
+
+#include "app/file_io.h"
+#include "app/numbers.h"
+
+namespace torqvista {
+namespace {
+
+constexpr double kTicksPerSecond = 8192;
+// The two sizes of a DIG header are fixed values that describe nothing; readers ignore them.
+constexpr std::uint32_t kDigFileSize = 227286;
+constexpr std::uint32_t kDigDataSize = 227250;
+
+}  // namespace
+
+std::optional<std::string> BuildDigBytes(const DigitisedSeries& series, std::string& out,
+                                         const ProgressCallback& progress) {
+    out.clear();
+    if (auto refused = CheckDigitisedSeries(series)) return refused;
+    AppendPcmHeader(out, "DIGI", kDigFileSize, "DIGsamp ", kDigDataSize);
+    if (!HasPulsesToWrite(series)) return std::nullopt;
+
+    const double m = series.LastPulse;
+    const double lastTime = LastPulseTime(series);
+    const MarkerOffsets& mk = series.markers;
+    const double a = mk.x1 * lastTime / mk.width * kTicksPerSecond;
+    const double b = mk.x2 * lastTime / mk.width * kTicksPerSecond;
+    const double start = std::min(a, b);
+    const double end = std::max(a, b);
+
+    double p = 0;
+    for (std::int64_t i = 1; static_cast<double>(i) <= m - 1; ++i) {
+        const double t = kTicksPerSecond * (30.0 / static_cast<double>(series.PulseRpm[i]));
+        p = p + 1;
+        if (t < 256 && start < p && p < end) {
+            // 255.5 up to 256 rounds to 256 and is stored as 0; an interval that does not fit a
+            // whole number is skipped like any failing step.
+            if (const auto ticks = ToInt32(t)) out.push_back(static_cast<char>(*ticks & 255));
+        }
+        p = p + t + 1;
+        if (progress && i % kPulsesPerReport == 0)
+            progress(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(m));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteDigFile(const std::filesystem::path& target,
+                                        const DigitisedSeries& series,
+                                        const ProgressCallback& progress) {
+    if (auto refused = CheckDigitisedSeries(series)) return refused;
+    std::optional<std::string> failure;
+    auto written = WriteFileAtomically(target, [&](std::string& chunk) {
+        try {
+            failure = BuildDigBytes(series, chunk, progress);
+        } catch (const std::bad_alloc&) {
+            failure = "Not enough memory to write \"" + target.string() + "\"";
+        }
+        return !failure;
+    });
+    if (failure) return failure;
+    return written;
+}
+
+}  // namespace torqvista

@@ -1,0 +1,93 @@
+#include "recordings/digi_wav_writer.h"
+
+#include <algorithm>
+#include <limits>
+#include <new>
+
+#include "app/file_io.h"
+#include "app/numbers.h"
+
+namespace torqvista {
+namespace {
+
+constexpr double kSampleRate = 44100;
+constexpr std::uint64_t kHeaderSize = 44;
+// The RIFF size (36 + data) must fit its 32-bit field.
+constexpr std::uint64_t kMaxDataBytes = std::numeric_limits<std::uint32_t>::max() - 36;
+
+std::optional<std::string> CheckLength(const DigitisedSeries& series) {
+    if (series.LastPulse > kMaxDigiWavLastPulse) {
+        return "The pulse series is too long for a digitised WAV file (" +
+               FormatSingle(series.LastPulse) + " pulses, at most 32768).";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> BuildDigiWavBytes(const DigitisedSeries& series, std::string& out,
+                                             const ProgressCallback& progress) {
+    out.clear();
+    if (auto refused = CheckDigitisedSeries(series)) return refused;
+    if (auto refused = CheckLength(series)) return refused;
+    AppendPcmHeader(out, "RIFF", 36, "WAVEfmt ", 0);
+    if (HasPulsesToWrite(series)) {
+        const double m = series.LastPulse;
+        const double lastTime = LastPulseTime(series);
+        const MarkerOffsets& mk = series.markers;
+        const double a = kSampleRate * mk.x1 * lastTime / mk.width;
+        const double b = kSampleRate * mk.x2 * lastTime / mk.width;
+        const double start = std::min(a, b);
+        const double end = std::max(a, b);
+
+        float p = 0;
+        for (std::int64_t i = 1; static_cast<double>(i) <= m - 1; ++i) {
+            const auto len =
+                static_cast<float>(kSampleRate * (30.0 / static_cast<double>(series.PulseRpm[i])));
+            p = p + 1.0f;
+            if (start < p && p < end) {
+                // A stretch that is negative or does not fit a 32-bit count is a failing step:
+                // that pulse is skipped.
+                const auto n = ToInt32(len);
+                if (n && *n >= 0) {
+                    const auto bytes = static_cast<std::uint64_t>(*n) + 2;
+                    if (out.size() - kHeaderSize + bytes > kMaxDataBytes) {
+                        out.clear();
+                        return std::string("The digitised WAV file would exceed 4 GB.");
+                    }
+                    out.append(static_cast<std::size_t>(*n), static_cast<char>(128));
+                    out.push_back(static_cast<char>(255));
+                    out.push_back(0);
+                }
+            }
+            p = p + len + 1.0f;
+            if (progress && i % kPulsesPerReport == 0) {
+                progress(static_cast<std::uint64_t>(i), static_cast<std::uint64_t>(m));
+            }
+        }
+    }
+    const auto dataBytes = static_cast<std::uint32_t>(out.size() - kHeaderSize);
+    StoreUint32(out, 4, 36 + dataBytes);
+    StoreUint32(out, 40, dataBytes);
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteDigiWavFile(const std::filesystem::path& target,
+                                            const DigitisedSeries& series,
+                                            const ProgressCallback& progress) {
+    if (auto refused = CheckDigitisedSeries(series)) return refused;
+    if (auto refused = CheckLength(series)) return refused;
+    std::optional<std::string> failure;
+    auto written = WriteFileAtomically(target, [&](std::string& chunk) {
+        try {
+            failure = BuildDigiWavBytes(series, chunk, progress);
+        } catch (const std::bad_alloc&) {
+            failure = "Not enough memory to write \"" + target.string() + "\"";
+        }
+        return !failure;
+    });
+    if (failure) return failure;
+    return written;
+}
+
+}  // namespace torqvista

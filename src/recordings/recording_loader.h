@@ -1,0 +1,88 @@
+#pragma once
+// Opening a recording: the header check, the raw file bytes and the sample buffer the analysis
+// reads (8-bit unsigned mono at 44100 Hz behind a copy of the 44-byte header). Pure functions:
+// the window shows the message and applies an accepted result to the working state.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/progress.h"
+#include "app/working_state.h"
+
+namespace torqvista {
+
+inline constexpr std::size_t kRecordingHeaderSize = 44;
+
+// The shown texts of a rejected header; they are not translated.
+inline constexpr std::string_view kDigRejectedMessage =
+    "Neplatný vstupní vzorek. Soubor DIG nemá správný formát";
+inline constexpr std::string_view kWavRejectedMessage =
+    "Nahrávka musí být 8bitů nebo 16bitů s frekvencí 22050Hz nebo 44100Hz nekompresovaná";
+
+// The header fields the check uses, little-endian signed. Bytes beyond a short file read as 0.
+struct RecordingHeader {
+    std::int16_t FormatTag = 0;
+    std::int16_t ChannelCount = 0;
+    std::int32_t SampleRate = 0;
+    std::int16_t BitsPerSample = 0;
+};
+
+RecordingHeader ReadRecordingHeader(std::span<const std::uint8_t> fileBytes);
+
+// PCM, 1 or 2 channels, 22050 or 44100 Hz, 8 or 16 bits.
+bool IsAcceptedHeader(const RecordingHeader& header);
+
+// The rejection text for a path: the DIG text when its last three characters are exactly "dig"
+// (lower case only), the recording text otherwise.
+std::string_view RejectionMessage(std::string_view pathUtf8);
+
+// Upper index N of the sample buffer for a file of `fileLength` bytes with an accepted header.
+// Never below 44, so the buffer always holds a whole header and at least one trailing 0, even
+// for a file shorter than the header.
+std::size_t SampleBufferUpperIndex(std::uint64_t fileLength, const RecordingHeader& header);
+
+// Builds the sample buffer from the file's bytes (without the appended 0): the header, then the
+// first channel of every complete frame as an offset-128 byte (each twice at 22050 Hz), then
+// zeros up to N. The header must be accepted. Progress is (file offset, file length), reported
+// every 65536 frames and at the end of a conversion; an 8-bit mono 44100 Hz file is copied
+// without any report, as nothing needs converting.
+std::vector<std::uint8_t> BuildSampleBuffer(std::span<const std::uint8_t> fileBytes,
+                                            const RecordingHeader& header,
+                                            const ProgressCallback& progress = {});
+
+enum class LoadStatus {
+    kAccepted,
+    kRejected,  // header check failed: `message` is the exact rejection text
+    kFailed,    // the file could not be read, or memory ran out: `message` names the file
+};
+
+struct RecordingLoadResult {
+    LoadStatus status = LoadStatus::kFailed;
+    std::string message;
+    std::string RecordingPath;               // UTF-8, as given
+    std::vector<std::uint8_t> FileBytes;     // the file's bytes, then one 0
+    std::vector<std::uint8_t> SampleBuffer;  // indices 0..N
+    std::int16_t ChannelCount = 0;
+    std::int32_t SampleRate = 0;
+    std::int16_t BitsPerSample = 0;
+
+    bool accepted() const { return status == LoadStatus::kAccepted; }
+};
+
+// Loads the bytes of a file already in memory; `bytes` becomes FileBytes without a copy.
+RecordingLoadResult LoadRecordingBytes(std::string pathUtf8, std::vector<std::uint8_t> bytes,
+                                       const ProgressCallback& progress = {});
+
+// Reads the file at `pathUtf8` and loads it. A missing file, a folder, no permission or a read
+// error gives kFailed with a message naming the file.
+RecordingLoadResult LoadRecording(const std::string& pathUtf8,
+                                  const ProgressCallback& progress = {});
+
+// Moves an accepted result into the working state (RecordingPath, FileBytes, SampleBuffer) and
+// the main window's header variables. Anything else changes nothing. Returns whether it applied.
+bool ApplyRecording(RecordingLoadResult&& result, WorkingState& state, MainWindowVars& window);
+
+}  // namespace torqvista
