@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -424,12 +423,14 @@ TEST_F(CoolGrid1Test, RightButtonOpensTheLayoutMenu) {
 
 TEST_F(CoolGrid1Test, DoubleClickReportsTheSelectedValue) {
     grid->setDataSource(Records(3));
+    // A hand's double click: press and release, then the second press (the double click
+    // event) and its release.
     const QPoint at(160, 14 * 2 + 4);
+    Tap(grid->grid(), at);
     QTest::mouseDClick(grid->grid(), Qt::LeftButton, {}, at);
-    // The test library leaves the button down after its double click; let it go.
     QTest::mouseRelease(grid->grid(), Qt::LeftButton, {}, at);
-    EXPECT_NE(std::find(clicks.begin(), clicks.end(), "double p3"), clicks.end());
-    EXPECT_EQ(model().SelectedX(), 3);
+    // Every release over the cells is a click, the one after the double click too.
+    EXPECT_EQ(clicks, (std::vector<std::string>{"3,3,p3,vykon", "double p3", "3,3,p3,vykon"}));
 }
 
 TEST_F(CoolGrid1Test, DataSourceWithoutLayoutShowsTheCriticalMessage) {
