@@ -163,9 +163,14 @@ TEST_F(CoolGrid1Test, SelectingShowsTheMarkerAndTheHighlightOnlyWithFocus) {
     const int markerInk = Count(Side(), QRect(1, 14, 12, 13), kWhite);
     EXPECT_GT(markerInk, 8);
 
+    int enter = 0, exit = 0;
+    grid->events().EnterFocus = [&] { ++enter; };
+    grid->events().ExitFocus = [&] { ++exit; };
     other->setFocus();
     QApplication::processEvents();
     ASSERT_FALSE(grid->hasFocus());
+    EXPECT_EQ(exit, 1);
+    EXPECT_EQ(enter, 0);
     EXPECT_EQ(Cells().pixel(60, 14 + 8), kWhite);
     EXPECT_EQ(Side().pixel(13, 14 + 2), kButtonGrey);
     // The triangle stays, now in the text colour, pointing right: wider at its left.

@@ -334,8 +334,17 @@ TEST_F(GridFixture, PaintDrawsHeadersSideBarAndCellsWithHostChanges) {
 TEST_F(GridFixture, SelectedRowHighlightNeedsFocusButTheMarkerDoesNot) {
     grid.SetInitString(kMainLayout);
     grid.SetDataSource(Records(3));
-    grid.SelectAt(10, 14 + 3);  // record 2
+    std::vector<std::pair<int, int>> sides;
+    grid.events.PaintSide = [&](std::uint32_t&, std::int16_t& y, std::int16_t& x) {
+        sides.emplace_back(y, x);
+    };
+    grid.SelectAt(80, 14 + 3);  // record 2, column 2
     EXPECT_EQ(selections, std::vector<int>{2});
+    // One side-bar cell a row slot, with the record number and the selected column.
+    ASSERT_EQ(sides.size(), 173u / 14 + 1);
+    EXPECT_EQ(sides[0], std::make_pair(1, 2));
+    EXPECT_EQ(sides[4], std::make_pair(5, 2));
+    grid.events.PaintSide = nullptr;
     canvas.ops.clear();
     grid.FocusIn();
     auto markers = canvas.Find("marker", GridSurface::SideBar);
