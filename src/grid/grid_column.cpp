@@ -8,10 +8,41 @@ namespace torqvista {
 
 namespace {
 
-std::string AsciiLower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+// Lower case for the Latin letters the program's texts use (ASCII, Latin-1 and Latin
+// Extended-A, so Czech and Slovak capitals too), in UTF-8; other characters stay as they are.
+std::string Lower(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 'A' && c <= 'Z') {
+            out.push_back(static_cast<char>(c - 'A' + 'a'));
+            continue;
+        }
+        if ((c == 0xC3 || c == 0xC4 || c == 0xC5) && i + 1 < text.size()) {
+            const auto d = static_cast<unsigned char>(text[i + 1]);
+            if ((d & 0xC0) == 0x80) {
+                char32_t code = ((c & 0x1Fu) << 6) | (d & 0x3Fu);
+                if (code >= 0xC0 && code <= 0xDE && code != 0xD7) {
+                    code += 0x20;
+                } else if ((code >= 0x100 && code <= 0x137) || (code >= 0x14A && code <= 0x177)) {
+                    code |= 1u;  // pairs: even capital, odd small
+                } else if (((code >= 0x139 && code <= 0x148) || (code >= 0x179 && code <= 0x17E)) &&
+                           (code & 1u)) {
+                    code += 1;  // pairs: odd capital, even small
+                } else if (code == 0x178) {
+                    code = 0xFF;
+                }
+                if (code < 0x800) {
+                    out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+                    out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+                    ++i;
+                    continue;
+                }
+            }
+        }
+        out.push_back(static_cast<char>(c));
+    }
     return out;
 }
 
@@ -130,7 +161,7 @@ std::string BuildLayoutText(const std::vector<GridColumn>& columns, char decimal
 }
 
 void ApplyOrderBy(std::vector<GridColumn>& columns, std::string_view orderBy) {
-    const std::string lowered = AsciiLower(TrimBlanks(orderBy));
+    const std::string lowered = Lower(TrimBlanks(orderBy));
     const bool descending = lowered.ends_with("desc");
     for (GridColumn& column : columns) {
         const std::string named = " " + column.FieldName + " ";
@@ -139,7 +170,7 @@ void ApplyOrderBy(std::vector<GridColumn>& columns, std::string_view orderBy) {
 }
 
 std::string OrderEventText(std::string_view orderBy) {
-    std::string text = AsciiLower(orderBy);
+    std::string text = Lower(orderBy);
     for (std::size_t at = text.find("order by"); at != std::string::npos;
          at = text.find("order by", at))
         text.erase(at, 8);

@@ -103,6 +103,7 @@ TEST(OrderBy, EventTextDropsOrderByAndLowers) {
     EXPECT_EQ(OrderEventText("order by cas desc "), " cas desc ");
     EXPECT_EQ(OrderEventText("ORDER BY Vykon "), " vykon ");
     EXPECT_EQ(OrderEventText("cas desc "), "cas desc ");
+    EXPECT_EQ(OrderEventText("ORDER BY ČAS, ŘAD, ŽÁK, ŇÚ, ĽÝ DESC"), " čas, řad, žák, ňú, ľý desc");
     EXPECT_EQ(OrderEventText("order by a order by b"), " a  b");
 }
 
