@@ -359,6 +359,20 @@ TEST_F(CoolGrid1Test, ArrowKeysMoveTheSelectionAndScroll) {
     EXPECT_EQ(grid->hscroll()->value(), 1);
 }
 
+TEST_F(CoolGrid1Test, ScrollBarArrowScrollsTheRows) {
+    grid->setDataSource(Records(30));
+    EXPECT_EQ(grid->vscroll()->maximum(), 30);
+    QScrollBar* bar = grid->vscroll();
+    Tap(bar, {bar->width() / 2, bar->height() - 4});  // the down arrow
+    EXPECT_EQ(bar->value(), 2);
+    EXPECT_EQ(model().Offsety(), 2);
+    EXPECT_EQ(model().SelectedY(), 0);  // scrolling does not select
+    // The first row now holds record 2.
+    Tap(grid->grid(), {10, 3});
+    EXPECT_EQ(model().SelectedY(), 2);
+    EXPECT_EQ(grid->value("cas"), "t2");
+}
+
 TEST_F(CoolGrid1Test, EventsCarryTheColumnIndexWhenScrolled) {
     grid->setDataSource(Records(3));
     std::vector<int> headerX, cellX;
