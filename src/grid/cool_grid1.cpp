@@ -1,7 +1,6 @@
 #include "grid/cool_grid1.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -9,6 +8,8 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QResizeEvent>
+#include <algorithm>
+#include <cmath>
 
 #include "app/fonts.h"
 
@@ -170,9 +171,9 @@ CoolGrid1::CoolGrid1(QWidget* parent) : QWidget(parent), canvas_(std::make_uniqu
                                     static_cast<int>(std::floor(y)));
             });
     connect(grid_, &DrawingSurface::mouseReleased, this,
-            [this](Qt::MouseButton button, Qt::MouseButtons, double, double) {
+            [this](Qt::MouseButton button, Qt::MouseButtons, double x, double y) {
                 if (button == Qt::RightButton) {
-                    dsmenu_->popup(QCursor::pos());
+                    dsmenu_->popup(grid_->mapToGlobal(QPointF(x, y)).toPoint());
                     return;
                 }
                 model_.CellsReleased(false);
