@@ -144,13 +144,13 @@ void BM_CliBufferPeakMemory(benchmark::State& state) {
     const double fileBytes = static_cast<double>(std::filesystem::file_size(file.path));
     double peak = 0;
     for (auto _ : state) {
-        std::string time = "/usr/bin/time", format = "-f", spec = "%M", output = "-o";
+        std::string time = "/usr/bin/time", format = "-f", rssFormat = "%M", output = "-o";
         std::string report = (file.folder / "rss.txt").string();
         std::string cli = TORQVISTA_CLI_PATH, command = "buffer";
         std::string in = file.path.string();
         std::string out = (file.folder / "buffer.bin").string();
-        char* argv[] = {time.data(), format.data(),  spec.data(), output.data(), report.data(),
-                        cli.data(),  command.data(), in.data(),   out.data(),    nullptr};
+        char* argv[] = {time.data(), format.data(),  rssFormat.data(), output.data(), report.data(),
+                        cli.data(),  command.data(), in.data(),        out.data(),    nullptr};
         pid_t pid = 0;
         int status = 0;
         if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0 ||

@@ -1,0 +1,441 @@
+#include "analysis/pulse_detection.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "analysis/trimmed_mean.h"
+#include "app/numbers.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace torqvista {
+
+namespace {
+
+constexpr std::size_t kFirstSample = 44;
+constexpr std::uint64_t kProgressSamples = 8192;  // samples between progress calls
+constexpr std::uint64_t kProgressPulses = 4096;   // pulses between progress calls
+
+// The sample values that count as a pulse start (outside [peakLo, peakLo + peakSpan]) and as
+// quiet (inside [quietLo, quietLo + quietSpan]) for fixed thresholds and one signal mode. Testing
+// a byte against a range is what lets the scan run 16 samples at a time.
+struct SampleRanges {
+    bool peakPossible = false;
+    std::uint8_t peakLo = 0;
+    std::uint8_t peakSpan = 0;
+    bool quietPossible = false;
+    std::uint8_t quietLo = 0;
+    std::uint8_t quietSpan = 0;
+};
+
+SampleRanges MakeRanges(int p, int r, bool ttl, bool invert) {
+    // Amplitude a: |s - 128|, or 255 - s (TTL), or s (TTL inverted). A pulse starts at a > p; a
+    // sample is quiet at a < r. Each becomes a closed range of sample values.
+    int notPeakLo, notPeakHi, quietLo, quietHi;
+    if (!ttl) {
+        notPeakLo = 128 - p;
+        notPeakHi = 128 + p;
+        quietLo = 129 - r;
+        quietHi = 127 + r;
+    } else if (!invert) {
+        notPeakLo = 255 - p;
+        notPeakHi = 255;
+        quietLo = 256 - r;
+        quietHi = 255;
+    } else {
+        notPeakLo = 0;
+        notPeakHi = p;
+        quietLo = 0;
+        quietHi = r - 1;
+    }
+    SampleRanges ranges;
+    notPeakLo = std::clamp(notPeakLo, 0, 255);
+    notPeakHi = std::clamp(notPeakHi, 0, 255);
+    ranges.peakPossible = !(notPeakLo == 0 && notPeakHi == 255);
+    ranges.peakLo = static_cast<std::uint8_t>(notPeakLo);
+    ranges.peakSpan = static_cast<std::uint8_t>(notPeakHi - notPeakLo);
+    quietLo = std::max(quietLo, 0);
+    quietHi = std::min(quietHi, 255);
+    ranges.quietPossible = quietLo <= quietHi;
+    if (ranges.quietPossible) {
+        ranges.quietLo = static_cast<std::uint8_t>(quietLo);
+        ranges.quietSpan = static_cast<std::uint8_t>(quietHi - quietLo);
+    }
+    return ranges;
+}
+
+inline bool IsPeak(std::uint8_t s, const SampleRanges& q) {
+    return static_cast<std::uint8_t>(s - q.peakLo) > q.peakSpan;
+}
+
+inline bool IsQuiet(std::uint8_t s, const SampleRanges& q) {
+    return static_cast<std::uint8_t>(s - q.quietLo) <= q.quietSpan;
+}
+
+// First index in [from, to) that starts a pulse, or `to`.
+std::size_t FindPeak(const std::uint8_t* b, std::size_t from, std::size_t to,
+                     const SampleRanges& q) {
+    if (!q.peakPossible) return to;
+    std::size_t i = from;
+#if defined(__SSE2__)
+    // peakSpan < 255 here, so "d > span" is "max(d, span + 1) == d" in unsigned bytes.
+    const __m128i lo = _mm_set1_epi8(static_cast<char>(q.peakLo));
+    const __m128i span1 = _mm_set1_epi8(static_cast<char>(q.peakSpan + 1));
+    while (i + 64 <= to) {
+        const __m128i* p = reinterpret_cast<const __m128i*>(b + i);
+        const __m128i d0 = _mm_sub_epi8(_mm_loadu_si128(p), lo);
+        const __m128i d1 = _mm_sub_epi8(_mm_loadu_si128(p + 1), lo);
+        const __m128i d2 = _mm_sub_epi8(_mm_loadu_si128(p + 2), lo);
+        const __m128i d3 = _mm_sub_epi8(_mm_loadu_si128(p + 3), lo);
+        const __m128i m0 = _mm_cmpeq_epi8(_mm_max_epu8(d0, span1), d0);
+        const __m128i m1 = _mm_cmpeq_epi8(_mm_max_epu8(d1, span1), d1);
+        const __m128i m2 = _mm_cmpeq_epi8(_mm_max_epu8(d2, span1), d2);
+        const __m128i m3 = _mm_cmpeq_epi8(_mm_max_epu8(d3, span1), d3);
+        const __m128i any = _mm_or_si128(_mm_or_si128(m0, m1), _mm_or_si128(m2, m3));
+        if (_mm_movemask_epi8(any) != 0) {
+            const std::uint64_t bits =
+                static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(m0))) |
+                static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(m1)))
+                    << 16 |
+                static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(m2)))
+                    << 32 |
+                static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(m3))) << 48;
+            return i + static_cast<std::size_t>(__builtin_ctzll(bits));
+        }
+        i += 64;
+    }
+#endif
+    for (; i < to; ++i) {
+        if (IsPeak(b[i], q)) return i;
+    }
+    return to;
+}
+
+// Counts quiet samples from `from` on; returns the index of the quiet sample that makes the
+// count reach `need` (the count is then `need`), or `to` with the count carried in `count`.
+std::size_t FindRestEnd(const std::uint8_t* b, std::size_t from, std::size_t to, std::uint32_t need,
+                        std::uint32_t& count, const SampleRanges& q) {
+    if (!q.quietPossible) return to;
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i lo = _mm_set1_epi8(static_cast<char>(q.quietLo));
+    const __m128i span = _mm_set1_epi8(static_cast<char>(q.quietSpan));
+    while (i + 16 <= to) {
+        const __m128i d =
+            _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)), lo);
+        unsigned bits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, span), d)));
+        const auto quiet = static_cast<std::uint32_t>(__builtin_popcount(bits));
+        if (count + quiet >= need) {
+            while (true) {
+                const unsigned pos = static_cast<unsigned>(__builtin_ctz(bits));
+                if (++count == need) return i + pos;
+                bits &= bits - 1;
+            }
+        }
+        count += quiet;
+        i += 16;
+    }
+#endif
+    for (; i < to; ++i) {
+        if (IsQuiet(b[i], q) && ++count == need) return i;
+    }
+    return to;
+}
+
+class PulseSeries {
+  public:
+    explicit PulseSeries(WorkingState& state) : state_(state) {
+        state_.PulseRpm.assign(1, 0.0f);
+        state_.PulseTime.assign(1, 0.0f);
+        state_.PulseValid.assign(1, false);
+        state_.PulseSample.assign(1, 0.0f);
+        state_.PulseCount = 0;
+    }
+
+    // Speed from an interval in seconds (already in single precision). A pulses-per-revolution
+    // of 0, or a result that does not fit a single, fails: the speed keeps its last value.
+    void ComputeSpeed(float interval, double pulsesPerRev) {
+        if (pulsesPerRev == 0.0 || interval == 0.0f) return;
+        const double speed = 60.0 / interval / pulsesPerRev;
+        if (!std::isfinite(speed) || std::fabs(speed) > FLT_MAX) return;
+        speed_ = static_cast<float>(speed);
+    }
+
+    void Append(double time, std::size_t index) {
+        if (count_ > 0) {
+            state_.PulseTime.push_back(static_cast<float>(time));
+            state_.PulseRpm.push_back(speed_);
+            state_.PulseValid.push_back(false);
+            state_.PulseSample.push_back(static_cast<float>(index));
+        }
+        ++count_;
+    }
+
+    void Finish() { state_.PulseCount = static_cast<float>(count_); }
+    std::size_t count() const { return count_; }
+
+  private:
+    WorkingState& state_;
+    std::size_t count_ = 0;
+    float speed_ = 0.0f;
+};
+
+double ReadPulsesPerRev(const LiveDetectionInputs& live) { return ReadNumber(live.pulsesPerRev); }
+
+void DetectSound(WorkingState& state, PulseSeries& series, int p, int r, float restSamples,
+                 LiveDetectionInputs& live, const DetectionProgress& progress) {
+    const std::uint8_t* b = state.SampleBuffer.data();
+    const std::size_t last = state.SampleBuffer.size() - 1;
+    const std::size_t end = last + 1;
+    // r > D for a whole count r: the floor(D) + 1st quiet sample re-arms the detector.
+    const auto need = static_cast<std::uint32_t>(std::floor(restSamples)) + 1;
+
+    bool inPulse = false;
+    std::uint32_t quiet = 0;
+    std::size_t lastStart = kFirstSample - 1;  // the interval count is i - lastStart
+    std::size_t i = kFirstSample;
+    while (i < end) {
+        const std::size_t chunkEnd =
+            progress ? std::min<std::size_t>(end, (i / kProgressSamples + 1) * kProgressSamples)
+                     : end;
+        const SampleRanges ranges = MakeRanges(p, r, live.ttl, live.invert);
+        const double pulsesPerRev = ReadPulsesPerRev(live);
+        while (i < chunkEnd) {
+            if (!inPulse) {
+                const std::size_t j = FindPeak(b, i, chunkEnd, ranges);
+                if (j == chunkEnd) {
+                    i = chunkEnd;
+                    break;
+                }
+                inPulse = true;
+                const double time = (static_cast<double>(j) - 53.0) / 44100.0;
+                const auto interval =
+                    static_cast<float>(static_cast<double>(j - lastStart) / 44100.0);
+                series.ComputeSpeed(interval, pulsesPerRev);
+                lastStart = j;
+                series.Append(time, j);
+                i = j + 1;
+            } else {
+                const std::size_t j = FindRestEnd(b, i, chunkEnd, need, quiet, ranges);
+                if (j == chunkEnd) {
+                    i = chunkEnd;
+                    break;
+                }
+                quiet = 0;
+                inPulse = false;
+                i = j + 1;
+            }
+        }
+        if (progress) progress(AnalysisPhase::Detecting, i - 1, last, live);
+    }
+}
+
+void DetectDig(WorkingState& state, PulseSeries& series, LiveDetectionInputs& live,
+               const DetectionProgress& progress) {
+    const std::uint8_t* b = state.SampleBuffer.data();
+    const std::size_t last = state.SampleBuffer.size() - 1;
+    double sum = 0;
+    double pulsesPerRev = ReadPulsesPerRev(live);
+    for (std::size_t i = kFirstSample; i <= last; ++i) {
+        const std::uint8_t v = b[i];
+        sum += v;
+        if (v > 0) {
+            series.ComputeSpeed(static_cast<float>(v / 8192.0), pulsesPerRev);
+            series.Append(sum / 8192.0, i);
+        }
+        if (progress && (i + 1) % kProgressSamples == 0) {
+            progress(AnalysisPhase::Detecting, i, last, live);
+            pulsesPerRev = ReadPulsesPerRev(live);
+        }
+    }
+    if (progress) progress(AnalysisPhase::Detecting, last, last, live);
+}
+
+bool EndsWithLowerDig(const std::string& path) {
+    return path.size() >= 3 && path.compare(path.size() - 3, 3, "dig") == 0;
+}
+
+// A sorted window of up to 25 speeds kept sorted as it slides one pulse at a time: the same
+// values as sorting each window afresh, at a fraction of the cost.
+class SlidingSortedWindow {
+  public:
+    void Insert(float v) {
+        std::size_t k = size_;
+        while (k > 0 && values_[k - 1] > v) {
+            values_[k] = values_[k - 1];
+            --k;
+        }
+        values_[k] = v;
+        ++size_;
+    }
+    void Remove(float v) {
+        std::size_t k = 0;
+        while (k < size_ && values_[k] < v) ++k;
+        std::memmove(&values_[k], &values_[k + 1], (size_ - k - 1) * sizeof(float));
+        --size_;
+    }
+    std::span<const float> view() const { return {values_, size_}; }
+
+  private:
+    float values_[32] = {};
+    std::size_t size_ = 0;
+};
+
+}  // namespace
+
+void RunPulseDetection(WorkingState& state, int peak, int rest, float restSamples,
+                       LiveDetectionInputs& live, const DetectionProgress& progress) {
+    PulseSeries series(state);
+    if (state.SampleBuffer.size() > kFirstSample) {
+        if (EndsWithLowerDig(state.RecordingPath)) {
+            DetectDig(state, series, live, progress);
+        } else {
+            DetectSound(state, series, peak, rest, restSamples, live, progress);
+        }
+    }
+    series.Finish();
+}
+
+int ReadThreshold(const std::string& text) {
+    const double r = RoundHalfEven(ReadNumber(text));
+    if (!(r >= 0.0 && r <= 255.0)) return 0;
+    return static_cast<int>(r);
+}
+
+void RunOutlierPass(WorkingState& state, const DetectionProgress& progress,
+                    LiveDetectionInputs* live) {
+    const auto count = static_cast<std::size_t>(state.PulseCount);
+    if (count < 2) return;
+    const std::size_t last = count - 1;  // L
+    const float* rpm = state.PulseRpm.data();
+    LiveDetectionInputs localLive;
+    if (live == nullptr) live = &localLive;
+
+    SlidingSortedWindow window;
+    for (std::size_t k = 0; k <= std::min<std::size_t>(last, 12); ++k) window.Insert(rpm[k]);
+    for (std::size_t d = 0; d < last; ++d) {
+        const float m = TrimmedMeanOfSorted(window.view());
+        const float deviation = std::fabs(rpm[d] - m);
+        if (deviation < m / 5.0f) {
+            state.PulseValid[d] = true;
+            if (rpm[d] > state.RpmCeiling) state.RpmCeiling = rpm[d];
+        } else {
+            state.PulseValid[d] = false;
+        }
+        if (d + 1 < last) {  // slide to the window of d + 1
+            if (d >= 12) window.Remove(rpm[d - 12]);
+            if (d + 13 <= last) window.Insert(rpm[d + 13]);
+        }
+        if (progress && (d + 1) % kProgressPulses == 0) {
+            progress(AnalysisPhase::CheckingOutliers, d, last, *live);
+        }
+    }
+    const auto sorted = window.view();
+    state.RpmWindow.assign(sorted.begin(), sorted.end());
+    if (progress) progress(AnalysisPhase::CheckingOutliers, last, last, *live);
+}
+
+SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outerWidthTwips,
+                                               double outerHeightTwips) {
+    SpeedChartBackground background;
+    state.ColumnPulse.assign(1, 0);
+    const auto count = static_cast<std::size_t>(state.PulseCount);
+    if (count == 0 || state.PulseTime.size() < count) return background;
+    const double w = outerWidthTwips;
+    const double h = outerHeightTwips;
+    const double lastTime = state.PulseTime[count - 1];
+    // A series that ends at or before 0 s, or a zero ceiling, has no time or speed axis.
+    if (!(lastTime > 0.0) || state.RpmCeiling == 0.0f) return background;
+
+    for (double s = 0; s <= lastTime; s += 1.0) background.timeGridX.push_back(w * s / lastTime);
+
+    double low = 0;
+    double high = 9999;
+    double previousX = std::nan("");
+    for (std::size_t g = 1; g < count; ++g) {
+        const double x = 30.0 * RoundHalfEven(w / lastTime * state.PulseTime[g] / 30.0);
+        const double y = h - h / state.RpmCeiling * state.PulseRpm[g];
+        if (x == previousX) {
+            if (y > low) low = y;
+            if (y < high) high = y;
+            continue;
+        }
+        previousX = x;
+        const double column = x / 30.0;
+        if (column >= 0) {
+            const auto index = static_cast<std::size_t>(column);
+            if (state.ColumnPulse.size() < index + 1) state.ColumnPulse.resize(index + 1, 0);
+            // A 16-bit entry: a pulse index beyond its range fails and leaves the entry 0.
+            if (auto value = ToInt16(static_cast<double>(g))) state.ColumnPulse[index] = *value;
+        }
+        if (low == 0 && y > 0) low = y;
+        if (high == 9999 && y < 9999) high = y;
+        if (x > 0) background.spreads.push_back({x, high, low});
+        low = 0;
+        high = 9999;
+    }
+    return background;
+}
+
+AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
+                                const DetectionProgress& progress,
+                                const SpeedChartGeometry& geometry) {
+    AnalysisResult result;
+    if (state.RecordingPath.empty()) return result;
+
+    state.PulseSample.clear();
+    const int p = ReadThreshold(inputs.peak);
+    const int r = ReadThreshold(inputs.rest);
+    const auto restSamples = static_cast<float>(ReadNumber(inputs.restSamples));
+    state.LastPulse = restSamples;
+
+    const bool ttl = inputs.live.ttl;
+    const char* failure = nullptr;
+    if (!ttl && (p < 1 || p > 128)) {
+        failure = kPeakLimitMessage;
+    } else if (!ttl && (r < 1 || r > 128)) {
+        failure = kRestLimitMessage;
+    } else if (ttl && p == 0) {
+        failure = kPeakLimitMessage;
+    } else if (ttl && r == 0) {
+        failure = kRestLimitMessage;
+    } else if (!(restSamples >= 1.0f && restSamples <= 100.0f)) {
+        failure = kRestSamplesMessage;
+    } else if (p <= r) {
+        failure = kPeakAboveRestMessage;
+    }
+    if (failure != nullptr) {
+        result.status = AnalysisStatus::InputRejected;
+        result.message = failure;
+        result.translateMessage = true;
+        return result;
+    }
+
+    state.RpmCeiling = 0;
+    RunPulseDetection(state, p, r, restSamples, inputs.live, progress);
+
+    if (state.PulseCount < 50) {
+        result.status = AnalysisStatus::TooFewPulses;
+        result.message = kTooFewPulsesMessage;
+        result.translateMessage = false;
+        return result;
+    }
+    if (state.PulseCount - 1 > 50) RunOutlierPass(state, progress, &inputs.live);
+
+    const float quotient = (state.RpmCeiling + 1000.0f) / 1000.0f;
+    state.RpmCeiling = static_cast<float>(1000.0 * RoundHalfEven(quotient));
+
+    state.CurveLast = 0;
+    result.background =
+        BuildSpeedChartBackground(state, geometry.outerWidthTwips, geometry.outerHeightTwips);
+    state.LastPulse = state.PulseCount - 1;
+    result.status = AnalysisStatus::Done;
+    return result;
+}
+
+}  // namespace torqvista

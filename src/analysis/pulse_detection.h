@@ -1,0 +1,97 @@
+#pragma once
+// The analyse command's core: finds the pulses of the loaded recording, marks the outliers, sets
+// the speed ceiling and the chart columns. Messages come back as data for the window (or the
+// command-line tool) to show.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "analysis/speed_chart_geometry.h"
+#include "app/working_state.h"
+
+namespace torqvista {
+
+// Inputs the window reads afresh while the analysis runs: they may be changed by the progress
+// callback, and the change applies to the samples and pulses that follow.
+struct LiveDetectionInputs {
+    bool ttl = false;                // Check1
+    bool invert = false;             // Check2, used in TTL mode only
+    std::string pulsesPerRev = "2";  // txpomer, read as a number
+};
+
+// The texts of the detection's boxes, read exactly as the window reads them.
+struct DetectionInputs {
+    std::string peak = "40";         // txtspicka
+    std::string rest = "20";         // txtklid
+    std::string restSamples = "60";  // txtvzorku
+    LiveDetectionInputs live;
+};
+
+enum class AnalysisPhase { Detecting, CheckingOutliers };
+
+// Called every few thousand samples (or pulses); the window repaints its bar and refreshes the
+// live inputs from its controls here.
+using DetectionProgress = std::function<void(AnalysisPhase phase, std::uint64_t done,
+                                             std::uint64_t total, LiveDetectionInputs& live)>;
+
+enum class AnalysisStatus {
+    NoRecording,    // nothing loaded: the command ends without a message
+    InputRejected,  // a threshold check failed; message holds its text
+    TooFewPulses,   // fewer than 50 pulse entries; message holds its (never translated) text
+    Done,
+};
+
+// One vertical line of the background's speed spread, in twips: from the bottom edge up to y.
+struct SpreadColumn {
+    double x = 0;
+    double high = 0;  // y of the highest speed (drawn light red)
+    double low = 0;   // y of the lowest speed (drawn light green)
+};
+
+struct SpeedChartBackground {
+    std::vector<double> timeGridX;  // x in twips of each one-second line
+    std::vector<SpreadColumn> spreads;
+};
+
+struct AnalysisResult {
+    AnalysisStatus status = AnalysisStatus::NoRecording;
+    std::string message;              // the Czech text to show, empty when none
+    bool translateMessage = false;    // whether it passes the message translation before showing
+    SpeedChartBackground background;  // filled when Done
+};
+
+inline constexpr const char* kPeakLimitMessage = "Hranice špičky musí být mezi 1-128";
+inline constexpr const char* kRestLimitMessage = "Hranice klidu musí být mezi 1-128";
+inline constexpr const char* kRestSamplesMessage = "Počet vzorků pro klid musí být mezi 1-100";
+inline constexpr const char* kPeakAboveRestMessage =
+    "Hodnota špicky musí být vyšší než hodnota klidu";
+inline constexpr const char* kTooFewPulsesMessage =
+    "Pozor, máte nevhodně zvolené limity pro rozpoznání signálu. Data nelze zpracovat.";
+
+// A threshold box's number: read, rounded half to even, 0 when outside 0 to 255.
+int ReadThreshold(const std::string& text);
+
+// Runs the analysis on state.SampleBuffer up to the chart step: input checks, detection, outlier
+// pass, ceiling, CurveLast = 0, ColumnPulse and the background lines, LastPulse. The caller then
+// samples the stretch (SampleStretch) and recomputes the power. `inputs.live` ends holding the
+// live inputs as last refreshed.
+AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
+                                const DetectionProgress& progress = {},
+                                const SpeedChartGeometry& geometry = kSpeedChartGeometry);
+
+// The detection alone (inputs already checked): re-creates the pulse arrays and fills them from
+// state.SampleBuffer, by DIG or sound rules after the recording's path.
+void RunPulseDetection(WorkingState& state, int peak, int rest, float restSamples,
+                       LiveDetectionInputs& live, const DetectionProgress& progress = {});
+
+// The outlier pass alone over PulseRpm[0..PulseCount-1]: sets PulseValid and raises RpmCeiling.
+void RunOutlierPass(WorkingState& state, const DetectionProgress& progress = {},
+                    LiveDetectionInputs* live = nullptr);
+
+// Rebuilds ColumnPulse and returns the background lines for a chart of the given outer size.
+SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outerWidthTwips,
+                                               double outerHeightTwips);
+
+}  // namespace torqvista

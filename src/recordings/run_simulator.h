@@ -1,0 +1,56 @@
+#pragma once
+// A run simulator: the recording a pulse sensor would give during a full-throttle run of a car
+// whose engine has a known torque curve. The acceleration is the one for which the program's own
+// power model gives that torque back, so analysing the recording checks the whole pipeline.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "power/power_computation.h"
+
+namespace torqvista {
+
+struct TorquePoint {
+    double rpm = 0;
+    double newtonMetres = 0;
+};
+
+enum class SimulatedSensor { Burst, Ttl, TtlInverted };
+
+struct SimulationOptions {
+    VehicleInputs vehicle;            // the vehicle boxes' texts, as for the analysis
+    std::vector<TorquePoint> torque;  // interpolated linearly, held flat beyond its ends
+    double fromRpm = 1500;
+    double toRpm = 6500;
+    double pulsesPerRev = 2;
+    SimulatedSensor sensor = SimulatedSensor::Burst;
+    double noise = 2;  // standard deviation in 8-bit steps
+    int spurious = 3;  // stray spikes
+    int dropped = 3;   // missing pulses during full throttle
+    std::uint32_t seed = 1;
+    int sampleRate = 44100;  // 44100 or 22050
+    int bitsPerSample = 16;  // 8 or 16
+    int channels = 2;        // 1 or 2
+};
+
+struct SimulationResult {
+    std::string error;              // empty on success
+    std::vector<std::uint8_t> wav;  // the whole WAV file
+    double throttleFrom = 0;        // full-throttle interval, seconds from the file's start
+    double throttleTo = 0;
+    std::vector<double> pulseTimes;  // every pulse the sensor gave (spikes not included)
+    bool ok() const { return error.empty(); }
+};
+
+// "RPM:NM,RPM:NM,..." in rising engine speed; false with a message on a malformed text.
+bool ParseTorqueCurve(const std::string& text, std::vector<TorquePoint>& curve, std::string& error);
+
+// A plausible small petrol engine: about 135 Nm at 4000 rpm.
+std::vector<TorquePoint> DefaultTorqueCurve();
+
+double InterpolateTorque(const std::vector<TorquePoint>& curve, double rpm);
+
+SimulationResult SimulateRun(const SimulationOptions& options);
+
+}  // namespace torqvista
