@@ -170,7 +170,7 @@ json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWin
     return {
         {"recording",
          {{"path", path},
-          {"dig", path.size() >= 3 && path.compare(path.size() - 3, 3, "dig") == 0},
+          {"dig", IsDigRecording(path)},
           {"channels", vars.ChannelCount},
           {"sample_rate", vars.SampleRate},
           {"bits_per_sample", vars.BitsPerSample},
