@@ -256,10 +256,6 @@ void DetectDig(WorkingState& state, PulseSeries& series, LiveDetectionInputs& li
     if (progress) progress(AnalysisPhase::Detecting, last, last, live);
 }
 
-bool EndsWithLowerDig(const std::string& path) {
-    return path.size() >= 3 && path.compare(path.size() - 3, 3, "dig") == 0;
-}
-
 // A sorted window of up to 25 speeds kept sorted as it slides one pulse at a time: the same
 // values as sorting each window afresh, at a fraction of the cost.
 class SlidingSortedWindow {
@@ -292,13 +288,17 @@ void RunPulseDetection(WorkingState& state, int peak, int rest, float restSample
                        LiveDetectionInputs& live, const DetectionProgress& progress) {
     PulseSeries series(state);
     if (state.SampleBuffer.size() > kFirstSample) {
-        if (EndsWithLowerDig(state.RecordingPath)) {
+        if (IsDigRecording(state.RecordingPath)) {
             DetectDig(state, series, live, progress);
         } else {
             DetectSound(state, series, peak, rest, restSamples, live, progress);
         }
     }
     series.Finish();
+}
+
+bool IsDigRecording(const std::string& path) {
+    return path.size() >= 3 && path.compare(path.size() - 3, 3, "dig") == 0;
 }
 
 int ReadThreshold(const std::string& text) {

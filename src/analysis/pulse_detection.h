@@ -70,6 +70,10 @@ inline constexpr const char* kPeakAboveRestMessage =
 inline constexpr const char* kTooFewPulsesMessage =
     "Pozor, máte nevhodně zvolené limity pro rozpoznání signálu. Data nelze zpracovat.";
 
+// Whether the analysis reads the recording as DIG intervals: its path ends in exactly the three
+// lower-case characters "dig" (an upper-case extension is analysed as sound).
+bool IsDigRecording(const std::string& path);
+
 // A threshold box's number: read, rounded half to even, 0 when outside 0 to 255.
 int ReadThreshold(const std::string& text);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "analysis/trimmed_mean.h"
 #include "app/numbers.h"
@@ -49,8 +50,11 @@ StretchSampling SampleStretchBetween(WorkingState& state, MainWindowVars& vars, 
 
     const float span = tB - tA;
     const double points = RoundHalfEven(static_cast<double>(span) / 0.2);
-    // The count goes through the hidden box's text and is read back from it.
-    sampling.pointsText = std::to_string(static_cast<long long>(points));
+    // The count goes through the hidden box's text and is read back from it. Printed from the
+    // double itself: a count beyond any integer type (an endless stretch) stays defined.
+    char text[512];
+    std::snprintf(text, sizeof text, "%.0f", points);
+    sampling.pointsText = text;
     const double pointsRead = ReadNumber(sampling.pointsText);
     sampling.step =
         (pointsRead - 1.0 == 0.0) ? 0.0 : static_cast<double>(span) / (pointsRead - 1.0);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -169,7 +170,7 @@ json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWin
     return {
         {"recording",
          {{"path", path},
-          {"dig", path.size() >= 3 && path.compare(path.size() - 3, 3, "dig") == 0},
+          {"dig", IsDigRecording(path)},
           {"channels", vars.ChannelCount},
           {"sample_rate", vars.SampleRate},
           {"bits_per_sample", vars.BitsPerSample},
@@ -251,6 +252,12 @@ int RunAnalyse(AnalyseOptions& o) {
         markers.x2 = lastTime > 0 ? *o.to * geometry.outerWidthTwips / lastTime : 0;
     } else {
         stretch = SampleStretch(state, vars, o.markers[0], o.markers[1], geometry);
+    }
+    // An end at infinity would turn every later pulse into a point, and the curve's order with
+    // them: the window cannot place a marker there, so neither can the options.
+    if (!std::isfinite(stretch.from) || !std::isfinite(stretch.to)) {
+        throw CLI::ValidationError(o.from ? "--from/--to" : "--markers",
+                                   "the stretch's times must lie within the single range");
     }
     ComputeSpeedCurve(state, vars, geometry);
     const PowerResult power = ComputePower(state, o.vehicle);

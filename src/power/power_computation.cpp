@@ -120,9 +120,11 @@ PowerResult ComputePower(WorkingState& state, const VehicleInputs& inputs) {
             const double ratio = finalDrive * gear;
             const double v = Divide(0.06 * 3.14 * diameter * n, ratio);
             const double vPrevious = Divide(0.06 * 3.14 * diameter * previousRpm, ratio);
-            const double cf = Finite(1.18 * Divide(990.0, pressure) *
-                                         SquareRoot(Divide(temperature + 273.15, 298.0)) -
-                                     0.18);
+            // Two statements: the pressure's division fails before the root of the temperature,
+            // whatever order a compiler picks for the operands of one expression.
+            const double pressureShare = Divide(990.0, pressure);
+            const double cf = Finite(
+                1.18 * pressureShare * SquareRoot(Divide(temperature + 273.15, 298.0)) - 0.18);
             const double slugs = Finite(mass * 2.20462262185 / 32.0);
 
             power.resize(j + 1, 0.0f);

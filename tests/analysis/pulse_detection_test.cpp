@@ -106,6 +106,8 @@ TEST(PulseDetectionTest, InputChecksInTheirOrder) {
     for (const auto& c : cases) {
         WorkingState state = StateWith(Buffer(PulseTrain(60, 441)));
         state.PulseSample = {1, 2, 3};
+        state.PulseTime = {0, 0.5f, 1};
+        state.PulseCount = 3;
         state.RpmCeiling = 7000;
         DetectionInputs inputs;
         inputs.peak = c.peak;
@@ -124,6 +126,8 @@ TEST(PulseDetectionTest, InputChecksInTheirOrder) {
         EXPECT_TRUE(state.PulseSample.empty());
         EXPECT_EQ(state.LastPulse, static_cast<float>(ReadNumber(c.restSamples)));
         EXPECT_EQ(state.RpmCeiling, 7000);  // nothing else changed
+        EXPECT_EQ(state.PulseTime, (std::vector<float>{0, 0.5f, 1}));
+        EXPECT_EQ(state.PulseCount, 3);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "app/numbers.h"
 
 namespace torqvista {
@@ -79,6 +81,19 @@ TEST(StretchSamplingTest, ShortStretchesTakeEveryPulseUpToTheFirstAfterTheEnd) {
         EXPECT_EQ(s.pointsText, c.pointsText);
         EXPECT_EQ(PointXs(state, vars), XsOfTimes(c.times)) << c.from << " " << c.to;
     }
+}
+
+TEST(StretchSamplingTest, AnEndlessStretchTakesEveryPulseAfterItsStart) {
+    // An end beyond the single range: the count has no whole-number text, reads back as 0, and
+    // every later pulse becomes a point as for N = 0.
+    WorkingState state = SteadyRun();
+    MainWindowVars vars;
+    const StretchSampling s =
+        SampleStretchBetween(state, vars, 9.0f, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(s.pointsText, "inf");
+    std::vector<double> times;
+    for (int i = 145; i <= 160; ++i) times.push_back(0.0625 * i);
+    EXPECT_EQ(PointXs(state, vars), XsOfTimes(times));
 }
 
 TEST(StretchSamplingTest, PointsWithoutValidNeighboursLieOnTheBottomEdge) {

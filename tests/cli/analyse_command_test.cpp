@@ -177,6 +177,8 @@ TEST(AnalyseCommand, RefusalsAndStatuses) {
         {{run.path, "--from", "1"}, 2, ""},
         {{run.path, "--from", "1", "--to", "2", "--markers", "1", "2"}, 2, ""},
         {{run.path, "--decimal-separator", "ab"}, 2, ""},
+        {{run.path, "--from", "0", "--to", "1e39"}, 2, ""},  // beyond the single range
+        {{run.path, "--markers", "0", "1e300"}, 2, ""},
         {{run.path, "--json", (dir / "no" / "out.json").string()}, 3, ""},
         {{run.path, "--dat", (dir / "no" / "out.dat").string()}, 3, ""},
     };

@@ -188,6 +188,12 @@ TEST(PowerComputationTest, FailingStepsStopWithTheirPartialState) {
          PowerStop::DivisionByZero, 0, 1, true},
         {"temperature", [](WorkingState&, VehicleInputs& v) { v.temperature = "-274"; },
          PowerStop::NegativeSquareRoot, 0, 1, true},
+        {"pressure before temperature",
+         [](WorkingState&, VehicleInputs& v) {
+             v.pressure = "0";
+             v.temperature = "-274";
+         },
+         PowerStop::DivisionByZero, 0, 1, true},
         {"same time", [](WorkingState& s, VehicleInputs&) { s.CurveTime[6] = s.CurveTime[5]; },
          PowerStop::DivisionByZero, 4, 5, true},
         {"speed 0", [](WorkingState& s, VehicleInputs&) { s.CurveRpm[12] = 0; },
