@@ -89,26 +89,7 @@ class MappedFile {
 RecordingLoadResult LoadForAnalysis(const std::string& path) {
     const MappedFile file(path);
     if (!file.ok()) return LoadRecording(path);
-    RecordingLoadResult result;
-    result.RecordingPath = path;
-    const RecordingHeader header = ReadRecordingHeader(file.bytes());
-    if (!IsAcceptedHeader(header)) {
-        result.status = LoadStatus::kRejected;
-        result.message = RejectionMessage(path);
-        return result;
-    }
-    try {
-        result.SampleBuffer = BuildSampleBuffer(file.bytes(), header);
-    } catch (const std::bad_alloc&) {
-        result.status = LoadStatus::kFailed;
-        result.message = "Not enough memory to load \"" + path + "\"";
-        return result;
-    }
-    result.ChannelCount = header.ChannelCount;
-    result.SampleRate = header.SampleRate;
-    result.BitsPerSample = header.BitsPerSample;
-    result.status = LoadStatus::kAccepted;
-    return result;
+    return LoadRecordingView(path, file.bytes());
 }
 
 // The decimal separator of the user's locale, "." when it is unknown or not one character.

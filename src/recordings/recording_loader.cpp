@@ -135,8 +135,8 @@ std::vector<std::uint8_t> BuildSampleBuffer(std::span<const std::uint8_t> fileBy
     return buffer;
 }
 
-RecordingLoadResult LoadRecordingBytes(std::string pathUtf8, std::vector<std::uint8_t> bytes,
-                                       const ProgressCallback& progress) {
+RecordingLoadResult LoadRecordingView(std::string pathUtf8, std::span<const std::uint8_t> bytes,
+                                      const ProgressCallback& progress) {
     RecordingLoadResult result;
     result.RecordingPath = std::move(pathUtf8);
     const RecordingHeader header = ReadRecordingHeader(bytes);
@@ -147,18 +147,33 @@ RecordingLoadResult LoadRecordingBytes(std::string pathUtf8, std::vector<std::ui
     }
     try {
         result.SampleBuffer = BuildSampleBuffer(bytes, header, progress);
-        bytes.push_back(0);
     } catch (const std::bad_alloc&) {
         result.SampleBuffer = {};
         result.status = LoadStatus::kFailed;
         result.message = "Not enough memory to load \"" + result.RecordingPath + "\"";
         return result;
     }
-    result.FileBytes = std::move(bytes);
     result.ChannelCount = header.ChannelCount;
     result.SampleRate = header.SampleRate;
     result.BitsPerSample = header.BitsPerSample;
     result.status = LoadStatus::kAccepted;
+    return result;
+}
+
+RecordingLoadResult LoadRecordingBytes(std::string pathUtf8, std::vector<std::uint8_t> bytes,
+                                       const ProgressCallback& progress) {
+    RecordingLoadResult result = LoadRecordingView(std::move(pathUtf8), bytes, progress);
+    if (!result.accepted()) return result;
+    try {
+        bytes.push_back(0);
+    } catch (const std::bad_alloc&) {
+        RecordingLoadResult failed;
+        failed.status = LoadStatus::kFailed;
+        failed.message = "Not enough memory to load \"" + result.RecordingPath + "\"";
+        failed.RecordingPath = std::move(result.RecordingPath);
+        return failed;
+    }
+    result.FileBytes = std::move(bytes);
     return result;
 }
 

@@ -72,6 +72,11 @@ struct RecordingLoadResult {
     bool accepted() const { return status == LoadStatus::kAccepted; }
 };
 
+// Checks and converts bytes that stay with the caller (a mapped file); FileBytes stays empty, for
+// callers that never need the raw bytes again.
+RecordingLoadResult LoadRecordingView(std::string pathUtf8, std::span<const std::uint8_t> bytes,
+                                      const ProgressCallback& progress = {});
+
 // Loads the bytes of a file already in memory; `bytes` becomes FileBytes without a copy.
 RecordingLoadResult LoadRecordingBytes(std::string pathUtf8, std::vector<std::uint8_t> bytes,
                                        const ProgressCallback& progress = {});
