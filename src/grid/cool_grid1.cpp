@@ -271,11 +271,17 @@ void CoolGrid1::keyPressEvent(QKeyEvent* event) {
 
 void CoolGrid1::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    // A popup (the layout menu, a menu of the window) that closes hands the focus back to a
+    // control that never lost it.
+    if (event->reason() == Qt::PopupFocusReason && model_.HasFocus()) return;
     model_.FocusIn();
 }
 
 void CoolGrid1::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
+    // An open popup menu keeps the keyboard focus where it was: no ExitFocus, the selected row
+    // stays highlighted.
+    if (event->reason() == Qt::PopupFocusReason) return;
     model_.FocusOut();
 }
 

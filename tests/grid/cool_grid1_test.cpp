@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -470,6 +471,24 @@ TEST_F(CoolGrid1Test, DataSourceWithoutLayoutShowsTheCriticalMessage) {
     EXPECT_EQ(text, "InitString of CoolGrid was not filled correctly !");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(bare.model().RecordCount(), 0);
+}
+
+TEST_F(CoolGrid1Test, LayoutMenuKeepsTheFocusAndTheHighlight) {
+    grid->setDataSource(Records(5));
+    Tap(grid->grid(), {100, 14 + 5});  // record 2
+    int enter = 0, exit = 0;
+    grid->events().EnterFocus = [&] { ++enter; };
+    grid->events().ExitFocus = [&] { ++exit; };
+    // What the application sends the focused control while a popup menu opens and closes (the
+    // offscreen platform also activates the popup's window, which a desktop does not).
+    QFocusEvent opened(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(grid, &opened);
+    EXPECT_TRUE(model().HasFocus());
+    EXPECT_EQ(Cells().pixel(60, 14 + 8), kDarkBlue);
+    QFocusEvent closed(QEvent::FocusIn, Qt::PopupFocusReason);
+    QApplication::sendEvent(grid, &closed);
+    EXPECT_EQ(exit, 0);
+    EXPECT_EQ(enter, 0);
 }
 
 }  // namespace
