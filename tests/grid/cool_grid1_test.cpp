@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -489,6 +490,21 @@ TEST_F(CoolGrid1Test, LayoutMenuKeepsTheFocusAndTheHighlight) {
     QApplication::sendEvent(grid, &closed);
     EXPECT_EQ(exit, 0);
     EXPECT_EQ(enter, 0);
+}
+
+TEST_F(CoolGrid1Test, SortedCaptionIsDrawnBold) {
+    // The header face (MS Sans Serif) has no bold cut of its own; the caption must still show
+    // bold, as the system draws such faces, and not only gain its marker.
+    grid->setDataSource(Records(2));
+    const int captionWidth = QFontMetrics(grid->headers()->font()).horizontalAdvance("Čas");
+    const QRect caption(3, 0, captionWidth - 1, 12);
+    const int plain = Count(Headers(), caption, kBlack);
+    ClickHeader(30);
+    ASSERT_EQ(model().Column(1).SortState, 1);
+    EXPECT_GT(Count(Headers(), caption, kBlack), plain + plain / 4);
+    model().DisableSort = true;
+    grid->RePaint();
+    EXPECT_EQ(Count(Headers(), caption, kBlack), plain);
 }
 
 }  // namespace
