@@ -4,9 +4,12 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
@@ -16,6 +19,33 @@
 namespace torqvista {
 
 namespace {
+
+// Whether the bold cut of a font looks any different from its regular one. Faces without a bold
+// cut of their own that cannot be emboldened either (MS Sans Serif, a bitmap face) render bold
+// exactly like regular; the system draws such a face bold by striking each glyph twice, one
+// pixel apart.
+bool BoldShows(const QFont& font) {
+    static QHash<QString, bool> known;
+    QFont regular = font;
+    regular.setBold(false);
+    regular.setStyleStrategy(QFont::NoAntialias);
+    const QString key = regular.key();
+    if (const auto it = known.constFind(key); it != known.constEnd()) return *it;
+    QFont bold = regular;
+    bold.setBold(true);
+    auto render = [](const QFont& f) {
+        QImage image(64, 32, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QPoint(1, 1 + QFontMetrics(f).ascent()), QStringLiteral("Hmx"));
+        return image;
+    };
+    const bool shows = render(regular) != render(bold);
+    known.insert(key, shows);
+    return shows;
+}
 
 QFont ToQFont(const GridFont& f) {
     QFont font = ClassicFont(QString::fromStdString(f.Name), f.Size, f.Bold);
@@ -51,7 +81,10 @@ class CoolGrid1::Canvas : public GridCanvas {
         if (surface == GridSurface::Headers) font.setBold(bold);
         if (s->font() != font) s->setFont(font);
         s->setForeColor(colour);
-        s->textOut(x, y, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        s->textOut(x, y, shown);
+        if (surface == GridSurface::Headers && bold && !BoldShows(font))
+            s->textOut(x + 1, y, shown);
     }
     void Marker(int x, int y, std::uint32_t colour) override {
         DrawingSurface* s = owner_.sidebar_;
@@ -271,11 +304,17 @@ void CoolGrid1::keyPressEvent(QKeyEvent* event) {
 
 void CoolGrid1::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    // A popup (the layout menu, a menu of the window) that closes hands the focus back to a
+    // control that never lost it.
+    if (event->reason() == Qt::PopupFocusReason && model_.HasFocus()) return;
     model_.FocusIn();
 }
 
 void CoolGrid1::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
+    // An open popup menu keeps the keyboard focus where it was: no ExitFocus, the selected row
+    // stays highlighted.
+    if (event->reason() == Qt::PopupFocusReason) return;
     model_.FocusOut();
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -470,6 +472,39 @@ TEST_F(CoolGrid1Test, DataSourceWithoutLayoutShowsTheCriticalMessage) {
     EXPECT_EQ(text, "InitString of CoolGrid was not filled correctly !");
     EXPECT_EQ(icon, QMessageBox::Critical);
     EXPECT_EQ(bare.model().RecordCount(), 0);
+}
+
+TEST_F(CoolGrid1Test, LayoutMenuKeepsTheFocusAndTheHighlight) {
+    grid->setDataSource(Records(5));
+    Tap(grid->grid(), {100, 14 + 5});  // record 2
+    int enter = 0, exit = 0;
+    grid->events().EnterFocus = [&] { ++enter; };
+    grid->events().ExitFocus = [&] { ++exit; };
+    // What the application sends the focused control while a popup menu opens and closes (the
+    // offscreen platform also activates the popup's window, which a desktop does not).
+    QFocusEvent opened(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(grid, &opened);
+    EXPECT_TRUE(model().HasFocus());
+    EXPECT_EQ(Cells().pixel(60, 14 + 8), kDarkBlue);
+    QFocusEvent closed(QEvent::FocusIn, Qt::PopupFocusReason);
+    QApplication::sendEvent(grid, &closed);
+    EXPECT_EQ(exit, 0);
+    EXPECT_EQ(enter, 0);
+}
+
+TEST_F(CoolGrid1Test, SortedCaptionIsDrawnBold) {
+    // The header face (MS Sans Serif) has no bold cut of its own; the caption must still show
+    // bold, as the system draws such faces, and not only gain its marker.
+    grid->setDataSource(Records(2));
+    const int captionWidth = QFontMetrics(grid->headers()->font()).horizontalAdvance("Čas");
+    const QRect caption(3, 0, captionWidth - 1, 12);
+    const int plain = Count(Headers(), caption, kBlack);
+    ClickHeader(30);
+    ASSERT_EQ(model().Column(1).SortState, 1);
+    EXPECT_GT(Count(Headers(), caption, kBlack), plain + plain / 4);
+    model().DisableSort = true;
+    grid->RePaint();
+    EXPECT_EQ(Count(Headers(), caption, kBlack), plain);
 }
 
 }  // namespace
