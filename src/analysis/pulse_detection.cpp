@@ -301,11 +301,8 @@ bool IsDigRecording(const std::string& path) {
     return path.size() >= 3 && path.compare(path.size() - 3, 3, "dig") == 0;
 }
 
-int ReadThreshold(const std::string& text) {
-    const double r = RoundHalfEven(ReadNumber(text));
-    if (!(r >= 0.0 && r <= 255.0)) return 0;
-    return static_cast<int>(r);
-}
+// A threshold is a byte: a number that rounds outside 0 to 255 fails the conversion and reads 0.
+int ReadThreshold(const std::string& text) { return ToByte(ReadNumber(text)).value_or(0); }
 
 void RunOutlierPass(WorkingState& state, const DetectionProgress& progress,
                     LiveDetectionInputs* live) {
