@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QString>
 
-#include "app/fonts.h"
-#include "grid/cool_grid1.h"
+#include "ui/cool_grid1.h"
+#include "ui/fonts.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "recordings/run_simulator.h"
+#include "simulation/run_simulator.h"
 
 namespace torqvista::bench {
 

@@ -5,8 +5,8 @@
 #include <QApplication>
 #include <cmath>
 
-#include "app/colors.h"
-#include "app/drawing_surface.h"
+#include "base/colors.h"
+#include "ui/drawing_surface.h"
 
 namespace torqvista {
 namespace {

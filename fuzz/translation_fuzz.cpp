@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/working_state.h"
+#include "base/working_state.h"
 #include "translation/codepage.h"
 #include "translation/text_search.h"
 #include "translation/trans.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "analysis/trimmed_mean.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/speed_chart_geometry.h"
-#include "app/working_state.h"
+#include "base/working_state.h"
 
 namespace torqvista {
 

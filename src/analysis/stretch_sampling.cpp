@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "analysis/trimmed_mean.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 #include "power/b_spline.h"
 
 namespace torqvista {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analysis/speed_chart_geometry.h"
-#include "app/working_state.h"
+#include "base/working_state.h"
 
 namespace torqvista {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 namespace torqvista {
 

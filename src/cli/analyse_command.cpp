@@ -20,7 +20,8 @@
 #include "analysis/pulse_detection.h"
 #include "analysis/speed_chart_geometry.h"
 #include "analysis/stretch_sampling.h"
-#include "app/file_io.h"
+#include "base/file_io.h"
+#include "base/output_paths.h"
 #include "cli/commands.h"
 #include "cli/json_numbers.h"
 #include "cli/vehicle_options.h"
@@ -28,7 +29,6 @@
 #include "power/power_computation.h"
 #include "recordings/dig_writer.h"
 #include "recordings/digi_wav_writer.h"
-#include "recordings/output_paths.h"
 #include "recordings/recording_loader.h"
 
 namespace torqvista::cli {

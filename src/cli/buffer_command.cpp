@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/file_io.h"
+#include "base/file_io.h"
+#include "base/output_paths.h"
 #include "cli/commands.h"
-#include "recordings/output_paths.h"
 #include "recordings/recording_loader.h"
 
 namespace torqvista::cli {

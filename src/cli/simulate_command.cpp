@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "app/file_io.h"
+#include "base/file_io.h"
+#include "base/output_paths.h"
 #include "cli/commands.h"
 #include "cli/vehicle_options.h"
-#include "recordings/output_paths.h"
-#include "recordings/run_simulator.h"
+#include "simulation/run_simulator.h"
 
 namespace torqvista::cli {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 namespace torqvista {
 

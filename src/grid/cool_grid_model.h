@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/settings_store.h"
+#include "base/settings_store.h"
 #include "grid/data_txt.h"
 #include "grid/grid_canvas.h"
 #include "grid/grid_column.h"

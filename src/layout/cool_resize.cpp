@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 namespace torqvista {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/file_io.h"
-#include "app/numbers.h"
+#include "base/file_io.h"
+#include "base/numbers.h"
 
 namespace torqvista {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/working_state.h"
+#include "base/working_state.h"
 
 namespace torqvista {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/chart_point.h"
+#include "base/chart_point.h"
 
 namespace torqvista {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/working_state.h"
+#include "base/working_state.h"
 
 namespace torqvista {
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <new>
 
-#include "app/file_io.h"
-#include "app/numbers.h"
+#include "base/file_io.h"
+#include "base/numbers.h"
 
 namespace torqvista {
 namespace {

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "app/progress.h"
+#include "base/progress.h"
 
 namespace torqvista {
 

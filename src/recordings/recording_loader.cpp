@@ -5,9 +5,9 @@
 #include <new>
 #include <utility>
 
-#include "app/file_io.h"
-#include "app/numbers.h"
-#include "recordings/output_paths.h"
+#include "base/file_io.h"
+#include "base/numbers.h"
+#include "base/output_paths.h"
 
 namespace torqvista {
 namespace {

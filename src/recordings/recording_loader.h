@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/progress.h"
-#include "app/working_state.h"
+#include "base/progress.h"
+#include "base/working_state.h"
 
 namespace torqvista {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "app/file_io.h"
+#include "base/file_io.h"
 #include "translation/codepage.h"
 #include "translation/text_search.h"
 

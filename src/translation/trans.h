@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/working_state.h"
+#include "base/working_state.h"
 #include "translation/translatable_window.h"
 
 namespace torqvista {

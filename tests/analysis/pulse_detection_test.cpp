@@ -6,7 +6,7 @@
 #include <random>
 
 #include "analysis/trimmed_mean.h"
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 namespace torqvista {
 namespace {

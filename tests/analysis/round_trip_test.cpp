@@ -8,7 +8,7 @@
 #include "analysis/pulse_detection.h"
 #include "analysis/stretch_sampling.h"
 #include "power/power_computation.h"
-#include "recordings/run_simulator.h"
+#include "simulation/run_simulator.h"
 
 namespace torqvista {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "app/numbers.h"
+#include "base/numbers.h"
 
 namespace torqvista {
 namespace {

@@ -9,8 +9,8 @@
 #include "analysis/pulse_detection.h"
 #include "cli/run_cli.h"
 #include "recordings/recording_loader.h"
-#include "recordings/run_simulator.h"
 #include "recordings/wav_fixture.h"
+#include "simulation/run_simulator.h"
 #include "support/temp_dir.h"
 
 namespace torqvista {

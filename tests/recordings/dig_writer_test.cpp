@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "recordings/output_paths.h"
+#include "base/output_paths.h"
 #include "recordings/recording_loader.h"
 #include "recordings/series_fixture.h"
 #include "support/temp_dir.h"

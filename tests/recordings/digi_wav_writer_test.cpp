@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "recordings/output_paths.h"
+#include "base/output_paths.h"
 #include "recordings/recording_loader.h"
 #include "recordings/series_fixture.h"
 #include "support/temp_dir.h"
