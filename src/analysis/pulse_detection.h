@@ -77,6 +77,10 @@ bool IsDigRecording(const std::string& path);
 // A threshold box's number: read, rounded half to even, 0 when outside 0 to 255.
 int ReadThreshold(const std::string& text);
 
+// The threshold checks of the analysis, in their order: the Czech text of the first that fails,
+// or nullptr when the inputs are accepted. The window checks before it starts the long work.
+const char* CheckAnalysisInputs(const DetectionInputs& inputs);
+
 // Runs the analysis on state.SampleBuffer up to the chart step: input checks, detection, outlier
 // pass, ceiling, CurveLast = 0, ColumnPulse and the background lines, LastPulse. The caller then
 // samples the stretch (SampleStretch) and recomputes the power. `inputs.live` ends holding the
