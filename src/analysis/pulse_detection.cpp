@@ -430,7 +430,7 @@ AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
         result.translateMessage = false;
         return result;
     }
-    if (state.PulseCount - 1 > 50) RunOutlierPass(state, progress, &inputs.live);
+    if (OutlierPassRuns(state.PulseCount)) RunOutlierPass(state, progress, &inputs.live);
 
     const float quotient = (state.RpmCeiling + 1000.0f) / 1000.0f;
     state.RpmCeiling = static_cast<float>(1000.0 * RoundHalfEven(quotient));
