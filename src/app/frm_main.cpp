@@ -14,12 +14,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/mouse_buttons.h"
+#include "analysis/rpm_grid.h"
+#include "analysis/signal_view.h"
+#include "analysis/speed_chart_drawing.h"
 #include "analysis/speed_chart_geometry.h"
+#include "analysis/speed_chart_mouse.h"
 #include "analysis/stretch_sampling.h"
+#include "analysis/threshold_lines.h"
 #include "base/colors.h"
 #include "base/numbers.h"
+#include "power/power_update.h"
 #include "recordings/recording_loader.h"
 #include "ui/fonts.h"
+#include "ui/power_chart_surface.h"
 #include "ui/widget_translation.h"
 
 namespace torqvista {
@@ -322,8 +330,10 @@ void frm_main::BuildControls() {
     CoolGrid11_->setSettingsStore(&settings_, objectName());
 
     // The power chart lies on the window, over its frame.
-    pct2_ = surface(client_, "pct2", 8775, 780, 4125, 3720, true, ScaleMode::Pixels, 0x00FFFFFF);
-    pct2_->setFont(TahomaBold());
+    pct2_ = new DrawingSurface(client_);
+    pct2_->setObjectName(QStringLiteral("pct2"));
+    ConfigurePowerChartSurface(*pct2_);
+    pct2_->move(Px(kPct2Rect.left), Px(kPct2Rect.top));
     pct2_->setEnabled(false);
 
     // Off-screen work surfaces below the client area.
@@ -375,6 +385,14 @@ void frm_main::BuildControls() {
                     13305, 8745);
     pct22_ = surface(Frame6_, "pct22", 75, 255, 13155, 8400, true, ScaleMode::Pixels, 0x00FFFFFF);
     Frame6_->hide();
+
+    pctCanvas_ = std::make_unique<SurfaceCanvas>(*pct_);
+    pct2Canvas_ = std::make_unique<SurfaceCanvas>(*pct2_);
+    pct22Canvas_ = std::make_unique<SurfaceCanvas>(*pct22_);
+    pct4Canvas_ = std::make_unique<SurfaceCanvas>(*pct4_);
+    picture3Canvas_ = std::make_unique<SurfaceCanvas>(*Picture3_);
+    pcttmpCanvas_ = std::make_unique<SurfaceCanvas>(*pcttmp_);
+    pcttmp2Canvas_ = std::make_unique<SurfaceCanvas>(*pcttmp2_);
 
     // Stacking: the band behind the signal view, the threshold lines and markers over it.
     podobu_->lower();
@@ -683,9 +701,8 @@ void frm_main::MyButton1_Click() {
         ShowMessage(MessageIcon::Error, trans_.TranslateText(failure));
         return;
     }
-    pct_->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    pct_->setScaleMode(ScaleMode::Twips);
+    BeginAnalysisChart(*pctCanvas_);
     // The work runs on its own copy of the recording; the working state changes only when it
     // hands back, on this thread.
     auto analysed = std::make_shared<WorkingState>();
@@ -729,8 +746,7 @@ void frm_main::FinishAnalysis(AnalysisResult result, WorkingState analysed) {
         return;
     }
     if (result.status != AnalysisStatus::Done) {
-        pct_->setScaleMode(ScaleMode::Pixels);
-        pct_->clear();
+        EndAnalysisWithTooFewPulses(*pctCanvas_);
         ShowMessage(MessageIcon::Error, result.message);
         return;
     }
@@ -738,12 +754,10 @@ void frm_main::FinishAnalysis(AnalysisResult result, WorkingState analysed) {
     state_.CurveLast = analysed.CurveLast;
     state_.RpmWindow = std::move(analysed.RpmWindow);
 
-    if (state_.PulseCount - 1 > 50) {
-        for (DrawingSurface* s : {pct_, pct2_, pct4_}) s->setBackColor(0x00FFFFFF);
+    const AnalysisCharts charts{*pctCanvas_, *pct2Canvas_, *pct4Canvas_, *pcttmpCanvas_,
+                                *pcttmp2Canvas_};
+    if (DrawAnalysisChart(charts, state_, result.background))
         CoolGrid11_->model().ColorCell = 0x00FFFFFF;
-    }
-    DrawRpmGrid(state_.RpmCeiling);
-    DrawSpeedChartBackground(result.background);
     vars_.PointCount = 0;
     SampleStretch();
 
@@ -766,45 +780,45 @@ void frm_main::FinishAnalysis(AnalysisResult result, WorkingState analysed) {
 // ---- Speed chart -----------------------------------------------------------------------------
 
 void frm_main::SampleStretch() {
-    torqvista::SampleStretch(state_, vars_, limit1Twips_, limit2Twips_);
-    Redraw();
+    const StretchSampling sampling = SampleStretchAndRedraw(*pctCanvas_, *pcttmpCanvas_, state_,
+                                                            vars_, limit1Twips_, limit2Twips_);
+    findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(Utf8(sampling.pointsText));
     MyButton6_Click();
 }
 
-void frm_main::MoveMarker(QWidget* marker, double& offsetTwips, double newOffsetTwips) {
+void frm_main::MoveMarkerTo(QWidget* marker, double& offsetTwips, double newOffsetTwips) {
     offsetTwips = newOffsetTwips;
     marker->move(Px(kPctLeft + newOffsetTwips), marker->y());
 }
 
-int frm_main::MarkerColumn() const { return static_cast<int>(RoundHalfEven(positTwips_ / 30)); }
-
 void frm_main::pct_MouseDown(Qt::MouseButton button, double x) {
     if (command_.Running()) return;
-    if (button == Qt::LeftButton) {
-        MoveMarker(limit1_, limit1Twips_, 15 * x);
-    } else if (button == Qt::RightButton) {
-        MoveMarker(limit2_, limit2Twips_, 15 * x);
-    } else if (button == Qt::MiddleButton) {
-        MoveMarker(posit_, positTwips_, 15 * x);
-        return;
-    } else {
-        return;
+    const ChartMouseDown d = SpeedChartMouseDown(ButtonBits(button), x, state_);
+    switch (d.marker) {
+        case ChartMarker::Limit1:
+            MoveMarkerTo(limit1_, limit1Twips_, d.offsetTwips);
+            break;
+        case ChartMarker::Limit2:
+            MoveMarkerTo(limit2_, limit2Twips_, d.offsetTwips);
+            break;
+        case ChartMarker::Posit:
+            MoveMarkerTo(posit_, positTwips_, d.offsetTwips);
+            break;
+        case ChartMarker::None:
+            return;
     }
-    if (state_.PulseTime.size() > 10 && state_.PulseTime[10] > 0) SampleStretch();
+    if (d.sampleStretch) SampleStretch();
 }
 
 void frm_main::pct_MouseMove(Qt::MouseButtons buttons, double x) {
-    if (command_.Running() || vars_.PointCount == 0 || buttons != Qt::MiddleButton) return;
-    const double width = pct_->outerWidthTwips();
-    MoveMarker(posit_, positTwips_, std::clamp(15 * x, 0.0, width));
-    if (Label6_->text().endsWith(QLatin1String("dig"), Qt::CaseSensitive)) {
-        digsig_->show();
-        Picture3_->setBackColor(Rgb(220, 220, 220));
-    } else {
-        digsig_->hide();
-        DrawSignal(0);
-        DrawPulseBars(0);
-    }
+    if (command_.Running()) return;
+    const ChartMouseMove m = SpeedChartMouseMove(
+        ButtonBits(buttons), x, vars_, Label6_->text().toStdString(), pct_->outerWidthTwips());
+    if (!m.movePosit) return;
+    MoveMarkerTo(posit_, positTwips_, m.positOffsetTwips);
+    digsig_->setVisible(m.dig);
+    picture3Tag_ = FollowMarker(m, *picture3Canvas_, *pct4Canvas_, *pcttmp2Canvas_, state_,
+                                Check2_->isChecked(), picture3Tag_);
 }
 
 // ---- Power chart -----------------------------------------------------------------------------
@@ -871,32 +885,72 @@ void frm_main::Check2_Click() {
 
 void frm_main::Picture3_MouseMove(Qt::MouseButtons buttons, double x) {
     if (command_.Running()) return;
-    (void)buttons;
-    (void)x;
+    const SignalDrag::Step step = drag_.Move(ButtonBits(buttons), x, picture3Tag_, state_,
+                                             positTwips_, pct_->outerWidthTwips());
+    picture3Tag_ = step.tag;
+    if (step.markerOffsetTwips) MoveMarkerTo(posit_, positTwips_, *step.markerOffsetTwips);
+    if (step.redraw) {
+        picture3Tag_ = torqvista::DrawSignal(*picture3Canvas_, state_, step.signalStart,
+                                             positTwips_, Check2_->isChecked(), picture3Tag_);
+        torqvista::DrawPulseBars(*pct4Canvas_, *pcttmp2Canvas_, state_, step.firstPulse,
+                                 positTwips_);
+    }
 }
 
 // ---- Chart drawing through the plans ---------------------------------------------------------
 
-void frm_main::DrawRpmGrid(double ceiling) { (void)ceiling; }
-void frm_main::PlaceThresholdLines() {}
-void frm_main::DrawSignal(double start) { (void)start; }
-void frm_main::DrawPulseBars(double first) { (void)first; }
-void frm_main::DrawSpeedChartBackground(const SpeedChartBackground& background) {
-    (void)background;
-    pct_->setScaleMode(ScaleMode::Pixels);
-    pcttmp_->blockCopy(*pct_, 7620, 3780, kSrcCopy);
-    pcttmp2_->blockCopy(*pct4_, 4335, 3495, kSrcCopy);
-}
-void frm_main::Redraw() {
-    if (!state_.ChartsReady) return;
-    ComputeSpeedCurve(state_, vars_);
-}
-void frm_main::DrawPowerChartGrid(double powerTop, double torqueTop, double rpmTop) {
-    (void)powerTop;
-    (void)torqueTop;
-    (void)rpmTop;
+void frm_main::DrawRpmGrid(double ceiling) {
+    torqvista::DrawRpmGrid(*pctCanvas_, *pct4Canvas_, ceiling);
 }
 
-void frm_main::MyButton6_Click() { ComputePower(state_, ReadVehicleInputs()); }
+void frm_main::PlaceThresholdLines() {
+    ThresholdInputs in;
+    in.peak = boxes_.at("txtspicka")->text().toStdString();
+    in.rest = boxes_.at("txtklid")->text().toStdString();
+    in.restSamples = boxes_.at("txtvzorku")->text().toStdString();
+    in.ttl = Check1_->isChecked();
+    in.viewTopTwips = Picture3_->y() * kTwipsPerPixel;
+    in.viewHeightTwips = Picture3_->outerHeightTwips();
+    const ThresholdLines lines = torqvista::PlaceThresholdLines(in);
+    auto place = [](QWidget* line, const std::optional<double>& top) {
+        if (top && std::isfinite(*top) && std::abs(*top) < 1e6) line->move(line->x(), Px(*top));
+    };
+    place(hilimit_, lines.hilimitTop);
+    place(lolimit_, lines.lolimitTop);
+    place(hilimit2_, lines.hilimit2Top);
+    place(lolimit2_, lines.lolimit2Top);
+    hilimit2_->setVisible(lines.mirroredVisible);
+    lolimit2_->setVisible(lines.mirroredVisible);
+    if (lines.bandWidth && std::isfinite(*lines.bandWidth) && *lines.bandWidth >= 0 &&
+        *lines.bandWidth < 1e6)
+        podobu_->resize(Px(*lines.bandWidth), podobu_->height());
+}
+
+void frm_main::DrawSignal(double start) {
+    picture3Tag_ = torqvista::DrawSignal(*picture3Canvas_, state_, start, positTwips_,
+                                         Check2_->isChecked(), picture3Tag_);
+}
+
+void frm_main::DrawPulseBars(double first) {
+    torqvista::DrawPulseBars(*pct4Canvas_, *pcttmp2Canvas_, state_, static_cast<int>(first),
+                             positTwips_);
+}
+
+void frm_main::DrawPowerChartGrid(double powerTop, double torqueTop, double rpmTop) {
+    SurfaceCanvas canvas(*PowerSurface());
+    torqvista::DrawPowerChartGrid(canvas, powerTop, torqueTop, rpmTop, version_);
+}
+
+void frm_main::MyButton6_Click() {
+    PowerUpdateInputs inputs;
+    inputs.vehicle = ReadVehicleInputs();
+    inputs.decimalSeparator = DecimalSeparator();
+    inputs.version = version_;
+    SurfaceCanvas& canvas = Frame6_->isVisible() ? *pct22Canvas_ : *pct2Canvas_;
+    const PowerUpdateResult r = RunPowerUpdate(state_, canvas, trans_, inputs);
+    maxPowerText_ = r.maxPowerText;
+    maxTorqueText_ = r.maxTorqueText;
+    CoolGrid11_->setDataSource(Utf8(r.recordText));
+}
 
 }  // namespace torqvista

@@ -11,9 +11,11 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "analysis/pulse_detection.h"
+#include "analysis/signal_drag.h"
 #include "app/long_command.h"
 #include "app/program_version.h"
 #include "base/settings_store.h"
@@ -25,6 +27,7 @@
 #include "ui/dialogs.h"
 #include "ui/drawing_surface.h"
 #include "ui/my_button.h"
+#include "ui/surface_canvas.h"
 
 class QAction;
 class QCheckBox;
@@ -100,6 +103,9 @@ class frm_main : public QMainWindow {
     CoolGrid1* CoolGrid11() const { return CoolGrid11_; }
     // The current surface of the power chart: the large one while its frame shows.
     DrawingSurface* PowerSurface() const;
+    // The texts of the two maxima as last drawn.
+    const std::string& MaxPowerText() const { return maxPowerText_; }
+    const std::string& MaxTorqueText() const { return maxTorqueText_; }
 
   public slots:
     void MyButton3_Click();  // open
@@ -142,10 +148,9 @@ class frm_main : public QMainWindow {
     void PlaceThresholdLines();
     void DrawSignal(double start);
     void DrawPulseBars(double first);
-    void DrawSpeedChartBackground(const SpeedChartBackground& background);
     void SampleStretch();
-    void Redraw();
     void DrawPowerChartGrid(double powerTop, double torqueTop, double rpmTop);
+    void MoveMarkerTo(QWidget* marker, double& offsetTwips, double newOffsetTwips);
 
     void FinishOpen(RecordingLoadResult result);
     void FinishAnalysis(AnalysisResult result, WorkingState analysed);
@@ -153,8 +158,6 @@ class frm_main : public QMainWindow {
     void pct_MouseDown(Qt::MouseButton button, double x);
     void pct_MouseMove(Qt::MouseButtons buttons, double x);
     void Picture3_MouseMove(Qt::MouseButtons buttons, double x);
-    void MoveMarker(QWidget* marker, double& offsetTwips, double newOffsetTwips);
-    int MarkerColumn() const;
     void RefreshLiveInputs();
     void ShowProgressFrame(const QString& caption);
     void HideProgressFrame();
@@ -220,10 +223,13 @@ class frm_main : public QMainWindow {
     double positTwips_ = 2280;
     // Signal view: its start position as text (the Tag) and the drag state.
     std::string picture3Tag_;
-    double DragStart_ = 0;
-    double DragX_ = 0;
-    double DragPulse_ = 0;
+    SignalDrag drag_;
+    // The chart plans draw on the picture boxes through these.
+    std::unique_ptr<SurfaceCanvas> pctCanvas_, pct2Canvas_, pct22Canvas_, pct4Canvas_,
+        picture3Canvas_, pcttmpCanvas_, pcttmp2Canvas_;
 
+    std::string maxPowerText_;
+    std::string maxTorqueText_;
     LongCommand command_;
     QTimer progressTimer_;
     bool commandWasOpen_ = false;
