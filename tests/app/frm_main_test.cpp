@@ -6,12 +6,14 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -303,6 +305,59 @@ TEST_F(MainWindowTest, ChartClicksMoveTheMarkersAndRecompute) {
     ClickChart(Qt::MiddleButton, 200);
     EXPECT_EQ(w->positTwips(), 3000);
     EXPECT_EQ(s.CurveTime, afterRight);
+}
+
+TEST_F(MainWindowTest, MarkerAndSignalViewFollowEachOther) {
+    frm_main* w = Start();
+    Measure();
+    const WorkingState& s = w->state();
+    DrawingSurface* pct = w->pct();
+
+    // Middle button held: posit follows the mouse, held inside the chart, and both views redraw.
+    const QPoint at(250 + pct->clientOffset(), 100);
+    QTest::mousePress(pct, Qt::MiddleButton, {}, at);
+    QTest::mouseMove(pct, at + QPoint(40, 0));
+    EXPECT_EQ(w->positTwips(), 15 * 290);
+    const auto first = PulseAtMarker(s, w->positTwips());
+    ASSERT_TRUE(first.has_value());
+    const int bottom = w->pct4()->image().height() - 1;
+    EXPECT_EQ(Pixel(w->pct4(), 0, bottom), s.PulseValid[static_cast<std::size_t>(*first)]
+                                               ? QColor(0, 255, 0)
+                                               : QColor(255, 0, 0));
+    QTest::mouseRelease(pct, Qt::MiddleButton, {}, at + QPoint(40, 0));
+
+    // Dragging the signal view with the left button moves posit along with the view.
+    DrawingSurface* view = w->Picture3();
+    const double before = w->positTwips();
+    auto move = [&](int x) {
+        const QPointF pos(x, 80);
+        QMouseEvent e(QEvent::MouseMove, pos, view->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    };
+    move(200);
+    move(100);  // 100 pixels left: the view moves 300 samples on
+    EXPECT_GT(w->positTwips(), before);
+}
+
+TEST_F(MainWindowTest, LargeViewOpensAndClosesByClicks) {
+    frm_main* w = Start();
+    Measure();
+    QTest::mouseClick(w->pct2(), Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_TRUE(Control("Frame6")->isVisible());
+    EXPECT_EQ(Control("Frame6")->pos(), QPoint(4, 4));
+    EXPECT_EQ(w->PowerSurface(), w->pct22());
+    // The power curve on the large chart at its last point, in twips of pct22.
+    const WorkingState& s = w->state();
+    const std::size_t j = s.PowerCurve.size() / 2;
+    const double W = w->pct22()->outerWidthTwips();
+    const double H = w->pct22()->outerHeightTwips();
+    const double x = std::nearbyint(s.PowerCurveRpm[j] * W / s.RpmScale) / 15;
+    const double y = (H - s.PowerCurve[j] * H / s.PowerScale) / 15;
+    EXPECT_TRUE(ColorNear(w->pct22(), x, y, QColor(212, 0, 0)));
+    QTest::mouseClick(w->pct22(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_FALSE(Control("Frame6")->isVisible());
+    EXPECT_EQ(w->PowerSurface(), w->pct2());
 }
 
 TEST_F(MainWindowTest, EveryKeyInAVehicleBoxRecomputes) {
