@@ -3,17 +3,15 @@
 // real drawing surfaces at the window's sizes, over an analysed simulated run. Target: 2 ms.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <memory>
 
 #include "analysis/mouse_buttons.h"
-#include "analysis/pulse_detection.h"
 #include "analysis/rpm_grid.h"
 #include "analysis/signal_drag.h"
 #include "analysis/signal_view.h"
 #include "analysis/speed_chart_drawing.h"
 #include "base/colors.h"
-#include "simulation/run_simulator.h"
+#include "simulation/simulated_analysis.h"
 #include "ui/surface_canvas.h"
 
 namespace torqvista {
@@ -28,21 +26,13 @@ std::unique_ptr<DrawingSurface> Box(int widthTwips, int heightTwips, bool border
 }
 
 void BM_SignalDragStep(benchmark::State& bench) {
-    SimulationOptions options;
-    options.channels = 1;
-    options.bitsPerSample = 8;
-    const SimulationResult run = SimulateRun(options);
-    WorkingState state;
-    state.RecordingPath = "sim.wav";
-    state.SampleBuffer = run.wav;
-    state.SampleBuffer.push_back(0);
-    state.ChartsReady = true;
-    DetectionInputs inputs;
-    const AnalysisResult result = AnalyseRecording(state, inputs);
-    if (result.status != AnalysisStatus::Done) {
-        bench.SkipWithError("the simulated run did not analyse");
+    SimulatedAnalysis sim = AnalyseSimulatedRun();
+    if (!sim.ok()) {
+        bench.SkipWithError(sim.error.c_str());
         return;
     }
+    const WorkingState& state = sim.state;
+    const AnalysisResult& result = sim.analysis;
 
     auto pct = Box(7620, 3780, true);
     auto pct2 = Box(4125, 3720, true);
@@ -77,13 +67,3 @@ BENCHMARK(BM_SignalDragStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace torqvista
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,7 +10,7 @@
 #include "analysis/speed_chart_mouse.h"
 #include "base/colors.h"
 #include "base/numbers.h"
-#include "simulation/run_simulator.h"
+#include "simulation/simulated_analysis.h"
 
 namespace torqvista {
 namespace {
@@ -283,24 +283,15 @@ TEST(SpeedChartMouseTest, FollowingTheMarkerRedrawsTheViewsOrGreysTheSignal) {
 // The whole chart flow of an analysis on a simulated run: the curve is blue on the chart, the
 // signal view shows the samples before the pulse under the marker, the pulse view its bars.
 TEST(AnalysisChartTest, SimulatedRunThroughTheWholeChartFlow) {
-    SimulationOptions options;
-    options.channels = 1;
-    options.bitsPerSample = 8;
-    const SimulationResult run = SimulateRun(options);
-    ASSERT_TRUE(run.ok()) << run.error;
-    WorkingState state;
-    state.RecordingPath = "sim.wav";
-    state.SampleBuffer = run.wav;
-    state.SampleBuffer.push_back(0);
-    state.ChartsReady = true;
-    MainWindowVars vars;
+    SimulatedAnalysis sim = AnalyseSimulatedRun();
+    ASSERT_TRUE(sim.ok()) << sim.error;
+    WorkingState& state = sim.state;
+    MainWindowVars& vars = sim.vars;
+    const SimulationResult& run = sim.run;
     Pictures p;
 
     BeginAnalysisChart(p.pct);
-    DetectionInputs inputs;
-    const AnalysisResult result = AnalyseRecording(state, inputs);
-    ASSERT_EQ(result.status, AnalysisStatus::Done);
-    EXPECT_TRUE(DrawAnalysisChart(p.Charts(), state, result.background));
+    EXPECT_TRUE(DrawAnalysisChart(p.Charts(), state, sim.analysis.background));
     vars.PointCount = 0;
     const double t = state.PulseTime[static_cast<std::size_t>(state.PulseCount) - 1];
     const double from = run.throttleFrom * 7620 / t;
