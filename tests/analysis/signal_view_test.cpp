@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "analysis/fake_canvas.h"
 #include "analysis/mouse_buttons.h"
 #include "analysis/signal_drag.h"
@@ -47,6 +49,8 @@ TEST(SignalViewTest, MarkerColumnRoundsHalvesToEven) {
     EXPECT_EQ(MarkerColumn(75), 2u);  // 2.5
     EXPECT_EQ(MarkerColumn(-15), 0u);
     EXPECT_FALSE(MarkerColumn(-45));
+    EXPECT_FALSE(MarkerColumn(1e30));
+    EXPECT_FALSE(MarkerColumn(std::nan("")));
     const WorkingState state = Series();
     EXPECT_EQ(PulseAtMarker(state, kMarker), 5);
     EXPECT_FALSE(PulseAtMarker(state, 3000));  // column 100 lies beyond ColumnPulse
