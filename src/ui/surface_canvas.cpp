@@ -16,6 +16,7 @@ double SurfaceCanvas::OuterHeightTwips() const { return surface_.outerHeightTwip
 void SurfaceCanvas::SetBackColor(std::uint32_t color) { surface_.setBackColor(color); }
 void SurfaceCanvas::SetForeColor(std::uint32_t color) { surface_.setForeColor(color); }
 void SurfaceCanvas::SetLinePattern(LinePattern pattern) { surface_.setLinePattern(pattern); }
+void SurfaceCanvas::SetFontBold(bool bold) { surface_.setFontBold(bold); }
 
 void SurfaceCanvas::Clear() { surface_.clear(); }
 

@@ -30,6 +30,7 @@ class SurfaceCanvas final : public ChartCanvas {
     void SetBackColor(std::uint32_t color) override;
     void SetForeColor(std::uint32_t color) override;
     void SetLinePattern(LinePattern pattern) override;
+    void SetFontBold(bool bold) override;
 
     void Clear() override;
     void Line(double x1, double y1, double x2, double y2, std::uint32_t color) override;

@@ -20,6 +20,7 @@ class FakeCanvas : public ChartCanvas {
         BackColor,
         ForeColor,
         Pattern,
+        Bold,
         Clear,
         Line,
         LineTo,
@@ -31,7 +32,8 @@ class FakeCanvas : public ChartCanvas {
     struct Call {
         Op op;
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        std::uint32_t color = 0;  // colour, scale (0 twips, 1 pixels), pattern or copy operation
+        std::uint32_t color =
+            0;  // colour, scale (0 twips, 1 pixels), pattern, bold or copy operation
         std::string text;
         const ChartCanvas* source = nullptr;
     };
@@ -60,6 +62,7 @@ class FakeCanvas : public ChartCanvas {
     std::uint32_t BackColor() const { return back_; }
     std::uint32_t ForeColor() const { return fore_; }
     LinePattern Pattern() const { return pattern_; }
+    bool Bold() const { return bold_; }
 
     void SetScaleMode(ScaleMode mode) override {
         scale_ = mode;
@@ -83,6 +86,10 @@ class FakeCanvas : public ChartCanvas {
     void SetLinePattern(LinePattern pattern) override {
         Record(Op::Pattern, 0, 0, 0, 0, pattern == LinePattern::Solid ? 0u : 1u);
         pattern_ = pattern;
+    }
+    void SetFontBold(bool bold) override {
+        Record(Op::Bold, 0, 0, 0, 0, bold ? 1u : 0u);
+        bold_ = bold;
     }
     void Clear() override {
         Record(Op::Clear);
@@ -179,6 +186,7 @@ class FakeCanvas : public ChartCanvas {
     LinePattern pattern_ = LinePattern::Solid;
     std::uint32_t back_ = 0x00FFFFFFu;
     std::uint32_t fore_ = 0;
+    bool bold_ = false;
     double curX_ = 0;
     double curY_ = 0;
 };
