@@ -59,7 +59,7 @@ void DrawCurve(ChartCanvas& S, const std::vector<float>& values, const std::vect
         if (j < rpm.size()) {
             const auto x = AxisFromLeft(rpm[j], rpmTop, W);
             const auto scaled = AxisFromLeft(values[j], top, H);
-            if (x && scaled && std::isfinite(RoundHalfEven(*x))) {
+            if (x && scaled) {
                 X = RoundHalfEven(*x);
                 Y = H - *scaled;
             }
