@@ -7,6 +7,7 @@
 
 #include "base/numbers.h"
 #include "output/data_export.h"
+#include "power/curve_fixture.h"
 #include "power/recording_chart_canvas.h"
 #include "power/result_rows.h"
 #include "power/results_table.h"
@@ -22,18 +23,6 @@ using test::TempDir;
 constexpr double kW = 4125;
 constexpr double kH = 3720;
 
-// A 101-point curve as the speed chart hands it over.
-WorkingState CurveState() {
-    WorkingState state;
-    state.RecordingPath = "run.wav";
-    for (int i = 0; i <= 100; ++i) {
-        state.CurveTime.push_back(1.0f + 0.05f * static_cast<float>(i));
-        state.CurveRpm.push_back(3000.0f + 30.0f * static_cast<float>(i));
-    }
-    state.CurveLast = 100;
-    return state;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < text.size();) {
@@ -47,7 +36,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 struct Fixture {
     TempDir dir;
-    WorkingState state = CurveState();
+    WorkingState state = test::HundredOnePointCurve();
     Trans trans{state, dir.path().string() + "/"};
     Fixture() { trans.Language = "CZ"; }
 };
@@ -193,7 +182,7 @@ TEST(PowerUpdate, UnitChoiceRecomputesOnlyWithARecording) {
 }
 
 TEST(ResultRows, TableAndDataFileListTheSameRows) {
-    WorkingState state = CurveState();
+    WorkingState state = test::HundredOnePointCurve();
     ComputePower(state, VehicleInputs{});
     state.PowerCurve[5] = -3.25f;
     const auto rows = ResultRows(state);

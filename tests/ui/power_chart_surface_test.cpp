@@ -9,6 +9,7 @@
 #include "base/colors.h"
 #include "base/numbers.h"
 #include "cli/run_cli.h"
+#include "power/curve_fixture.h"
 #include "power/power_chart.h"
 #include "power/power_update.h"
 #include "support/temp_dir.h"
@@ -49,17 +50,6 @@ int CountIn(const QImage& image, QRect area, QRgb color) {
     return n;
 }
 
-WorkingState CurveState() {
-    WorkingState state;
-    state.RecordingPath = "run.wav";
-    for (int i = 0; i <= 100; ++i) {
-        state.CurveTime.push_back(1.0f + 0.05f * static_cast<float>(i));
-        state.CurveRpm.push_back(3000.0f + 30.0f * static_cast<float>(i));
-    }
-    state.CurveLast = 100;
-    return state;
-}
-
 TEST(PowerChartSurface, StartUpGridPixelsAtTheRulesCoordinates) {
     ShownChart chart;
     EXPECT_EQ(chart.pct2->image().size(), QSize(271, 244));
@@ -84,7 +74,7 @@ TEST(PowerChartSurface, StartUpGridPixelsAtTheRulesCoordinates) {
 TEST(PowerChartSurface, UpdateDrawsCurvesAndMaximaOnTheSurface) {
     ShownChart chart;
     TempDir dir;
-    WorkingState state = CurveState();
+    WorkingState state = test::HundredOnePointCurve();
     Trans trans(state, dir.path().string() + "/");
     trans.Language = "CZ";
     SurfaceCanvas canvas(*chart.pct2);
@@ -113,7 +103,7 @@ TEST(PowerChartSurface, LargeViewKeepsTheBoldFaceOnceSet) {
     window.show();
     EXPECT_FALSE(pct22->fontBold());
     TempDir dir;
-    WorkingState state = CurveState();
+    WorkingState state = test::HundredOnePointCurve();
     Trans trans(state, dir.path().string() + "/");
     trans.Language = "CZ";
     SurfaceCanvas canvas(*pct22);
