@@ -468,6 +468,10 @@ TEST_F(MainWindowTest, LanguageSwitchRebuildsTheWindowAndKeepsTheWorkingState) {
     EXPECT_EQ(s.PulseCount, pulses);
     EXPECT_EQ(s.CurveTime, curve);
     EXPECT_EQ(Control<QLabel>("Label6")->text(), QString());
+    messages.shown.clear();
+    Open(*recording);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(Control("MyButton1")->isEnabled());
 
     Action("mnuslovak")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 2; }));
@@ -505,6 +509,8 @@ TEST_F(MainWindowTest, CommandsDuringAnAnalysisLeaveConsistentState) {
     // click are refused; the result is that of one analysis.
     Click("MyButton1");
     ASSERT_TRUE(w->CommandRunning());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     EXPECT_FALSE(Control("MyButton1")->isEnabled());
     EXPECT_FALSE(Control("MyButton3")->isEnabled());
     EXPECT_FALSE(Action("mnuenglish")->isEnabled());
@@ -525,12 +531,14 @@ TEST_F(MainWindowTest, CommandsDuringAnAnalysisLeaveConsistentState) {
     EXPECT_EQ(s.CurveLast, 100);
     EXPECT_TRUE(Control("MyButton1")->isEnabled());
     EXPECT_TRUE(Action("mnuenglish")->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The close box during an analysis ends it: nothing is handed back, the language is saved.
     Click("MyButton1");
     ASSERT_TRUE(w->CommandRunning());
     w->close();
     EXPECT_FALSE(w->CommandRunning());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(s.PulseRpm, rpm);
     EXPECT_EQ(StoredLanguage(), "CZ");
