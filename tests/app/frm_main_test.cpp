@@ -22,6 +22,7 @@
 
 #include "analysis/signal_view.h"
 #include "app/program_session.h"
+#include "base/colors.h"
 #include "cli/run_cli.h"
 #include "simulation/run_simulator.h"
 #include "support/temp_dir.h"
@@ -338,6 +339,25 @@ TEST_F(MainWindowTest, MarkerAndSignalViewFollowEachOther) {
     move(200);
     move(100);  // 100 pixels left: the view moves 300 samples on
     EXPECT_GT(w->positTwips(), before);
+}
+
+TEST_F(MainWindowTest, DigRecordingTrackingShowsTheDigitalSignalLabel) {
+    test::TempDir dir;
+    const fs::path dig = dir / "run.dig";
+    ASSERT_EQ(test::RunCli({"analyse", recording->string(), "--dig", dig.string()}).status, 0);
+    frm_main* w = Start();
+    Open(dig);
+    Analyse();
+    ASSERT_EQ(w->state().CurveLast, 100);
+    ASSERT_GT(w->vars().PointCount, 0);
+    DrawingSurface* pct = w->pct();
+    const QPoint at(200, 100);
+    QTest::mousePress(pct, Qt::MiddleButton, {}, at);
+    QTest::mouseMove(pct, at + QPoint(10, 0));
+    EXPECT_TRUE(Control("digsig")->isVisible());
+    EXPECT_EQ(w->Picture3()->backColor(), Rgb(220, 220, 220));
+    EXPECT_EQ(Pixel(w->Picture3(), 5, 5), QColor(220, 220, 220));
+    QTest::mouseRelease(pct, Qt::MiddleButton, {}, at + QPoint(10, 0));
 }
 
 TEST_F(MainWindowTest, LargeViewOpensAndClosesByClicks) {
