@@ -224,7 +224,17 @@ TEST_F(MainWindowTest, StartsCzechInItsLayoutWithTheStartUpEnabling) {
 
 TEST_F(MainWindowTest, WholeMeasurementShowsCurvesBarsAndResults) {
     frm_main* w = Start();
-    Open(*recording);
+    // The simulated recording is 16-bit stereo: the conversion shows the progress frame.
+    chooser.next = QString::fromStdString(recording->string());
+    Click("MyButton3");
+    if (w->CommandRunning()) {
+        EXPECT_TRUE(Control("Frame1")->isVisible());
+        EXPECT_EQ(Control<QGroupBox>("Frame1")->title(),
+                  QStringLiteral("[ Převádím na 8bitů 44kHz Mono ... ]"));
+        EXPECT_FALSE(Control("MyButton3")->isEnabled());
+    }
+    w->WaitForCommand();
+    EXPECT_FALSE(Control("Frame1")->isVisible());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
     EXPECT_EQ(messages.shown[0].text, kLoadedMessage);
@@ -234,7 +244,11 @@ TEST_F(MainWindowTest, WholeMeasurementShowsCurvesBarsAndResults) {
     for (const char* name : kResultCommands) EXPECT_FALSE(Control(name)->isEnabled()) << name;
     EXPECT_EQ(w->Picture3()->backColor(), 0x00FFFFFFu);
 
-    Analyse();
+    Click("MyButton1");
+    ASSERT_TRUE(w->CommandRunning());
+    EXPECT_TRUE(Control("Frame1")->isVisible());
+    EXPECT_EQ(Control<QGroupBox>("Frame1")->title(), QStringLiteral("[ Analyzuji... ]"));
+    w->WaitForCommand();
     EXPECT_EQ(messages.shown.size(), 1u);
     const WorkingState& s = w->state();
     ASSERT_GT(s.PulseCount, 100);
