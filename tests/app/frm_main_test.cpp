@@ -590,6 +590,20 @@ TEST_F(MainWindowTest, ClosingDuringTheFirstAnalysisLeavesNoSeries) {
     EXPECT_TRUE(w->state().PulseRpm.empty());
 }
 
+TEST_F(MainWindowTest, ClosingDuringTheConversionLoadsNothing) {
+    frm_main* w = Start();
+    chooser.next = QString::fromStdString(recording->string());
+    Click("MyButton3");
+    ASSERT_TRUE(w->CommandRunning());
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->CommandRunning());
+    EXPECT_TRUE(w->state().RecordingPath.empty());
+    EXPECT_TRUE(w->state().SampleBuffer.empty());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(StoredLanguage(), "CZ");
+}
+
 TEST_F(MainWindowTest, RejectedAndCancelledOpensChangeNothing) {
     frm_main* w = Start();
     Open(*recording);
