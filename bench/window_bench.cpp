@@ -151,7 +151,8 @@ void BM_CliAnalyse60s(benchmark::State& st) {
     std::string cli = TORQVISTA_CLI_PATH;
     std::string command = "analyse";
     std::string json = "--json";
-    std::string out = "/dev/null";
+    // A file of its own: a tool of an older build would replace a special file with a regular one.
+    std::string out = (SixtySecondRecording().parent_path() / "bench-analyse.json").string();
     char* argv[] = {cli.data(), command.data(), recording.data(), json.data(), out.data(), nullptr};
     for (auto _ : st) {
         pid_t pid = 0;
