@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "power/power_computation.h"
@@ -87,6 +88,19 @@ TEST(DataExportTest, WritesBesideTheRecordingAndKeepsTheOldFileOnFailure) {
     ASSERT_TRUE(error.has_value());
     EXPECT_NE(error->find("x.dat"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(missing));
+
+    // A regular file where the folder should be: refused even for a user who may write
+    // anywhere, and the folder around it holds nothing new.
+    test::WriteBytes(dir / "blocker", {'x'});
+    const auto blocked = dir / "blocker" / "run1.wav.dat";
+    const auto refused = WriteDataFile(blocked, state, '.');
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_NE(refused->find("run1.wav.dat"), std::string::npos);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"blocker", "run1.wav.dat"}));
 }
 
 }  // namespace
