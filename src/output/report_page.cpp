@@ -1,6 +1,5 @@
 #include "output/report_page.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -123,13 +122,11 @@ std::string FormatFixed(float value, int decimals, char decimalSeparator) {
     return text;
 }
 
-std::vector<std::size_t> ListedPoints(const WorkingState& state) {
-    std::size_t count = std::min(state.PowerCurve.size(), state.TorqueCurve.size());
-    const std::size_t curvePoints = std::min(state.CurveTime.size(), state.CurveRpm.size());
-    count = std::min(count, curvePoints >= 2 ? curvePoints - 2 : 0);
-    std::vector<std::size_t> points;
-    for (std::size_t j = 2; j < count; j += 5) points.push_back(j);
-    return points;
+std::vector<ResultRow> ListedRows(const WorkingState& state) {
+    std::vector<ResultRow> listed;
+    const std::vector<ResultRow> rows = ResultRows(state);
+    for (std::size_t i = 0; i < rows.size(); i += 5) listed.push_back(rows[i]);
+    return listed;
 }
 
 std::vector<std::string> BuildReportPieces(const WorkingState& state, const ReportInputs& inputs,
@@ -169,12 +166,11 @@ std::vector<std::string> BuildReportPieces(const WorkingState& state, const Repo
     p[16] = "<tr><td colspan=2><fieldset><legend>[ " + T("Výstup hodnot") + " ]</legend>";
     p[17] = "<table width=100% border=0><tr><th>" + T("Čas") + "</th><th>" + T("Otáčky") +
             "</th><th>" + T("Výkon") + "</th><th>" + T("Moment") + "</th></tr>";
-    for (const std::size_t j : ListedPoints(state)) {
-        p[18] += "<tr><td align=center>" + FormatFixed(state.CurveTime[j + 2], 2, sep) +
-                 "</td><td align=center>" + FormatFixed(state.CurveRpm[j + 2], 1, sep) +
-                 "</td><td align=center>" + FormatFixed(state.PowerCurve[j], 1, sep) +
-                 "</td><td align=center>" + FormatFixed(state.TorqueCurve[j], 1, sep) +
-                 "</td></tr>";
+    for (const ResultRow& row : ListedRows(state)) {
+        p[18] += "<tr><td align=center>" + FormatFixed(row.time, 2, sep) +
+                 "</td><td align=center>" + FormatFixed(row.rpm, 1, sep) +
+                 "</td><td align=center>" + FormatFixed(row.power, 1, sep) +
+                 "</td><td align=center>" + FormatFixed(row.torque, 1, sep) + "</td></tr>";
     }
     p[19] = "</table></td></tr>";
     return p;

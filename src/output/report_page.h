@@ -15,22 +15,18 @@
 #include <vector>
 
 #include "base/working_state.h"
+#include "power/power_chart.h"
 #include "power/power_computation.h"
+#include "power/result_rows.h"
 
 namespace torqvista {
 
 class Trans;
 
-struct ReportVersion {
-    int major = 0;
-    int minor = 0;
-    int revision = 0;
-};
-
 // What the report reads besides the working state, taken from the window at the moment the
 // preview opens.
 struct ReportInputs {
-    ReportVersion version;
+    ProgramVersion version;
     std::string unitText;  // the unit list's current text: "kW", "HP" or "PS"
     // The texts of txtprev1, txtprev2, r1, r2, r3 and tvaha as typed (the other fields unused).
     VehicleInputs vehicle;
@@ -52,8 +48,8 @@ std::string EscapeHtml(std::string_view utf8);
 // "###0.0": at least one integer digit, exactly that many decimals, "-" before negatives.
 std::string FormatFixed(float value, int decimals, char decimalSeparator);
 
-// The computed points listed in the table: j = 2, 7, 12, ... while j is a computed point.
-std::vector<std::size_t> ListedPoints(const WorkingState& state);
+// The rows listed in the table: every fifth of the result rows, computed points j = 2, 7, 12, ...
+std::vector<ResultRow> ListedRows(const WorkingState& state);
 
 // Pieces 1 to 20 of the page (UTF-8), in order; piece 19 holds all rows of the table.
 std::vector<std::string> BuildReportPieces(const WorkingState& state, const ReportInputs& inputs,

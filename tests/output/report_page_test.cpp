@@ -14,6 +14,12 @@
 namespace torqvista {
 namespace {
 
+std::vector<std::size_t> ListedPoints(const WorkingState& state) {
+    std::vector<std::size_t> points;
+    for (const ResultRow& row : ListedRows(state)) points.push_back(row.point);
+    return points;
+}
+
 // A run accelerating evenly from 3000 to 6000 rpm in 5 s, computed with the default vehicle.
 WorkingState ComputedRun() {
     WorkingState state;
