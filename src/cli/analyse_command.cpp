@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -25,6 +26,7 @@
 #include "cli/commands.h"
 #include "cli/drawing_options.h"
 #include "cli/json_numbers.h"
+#include "cli/report_options.h"
 #include "cli/vehicle_options.h"
 #include "output/data_export.h"
 #include "power/power_computation.h"
@@ -52,6 +54,7 @@ struct AnalyseOptions {
     std::string dig;
     std::string digiWav;
     DrawingOptions drawing;
+    ReportOptions report;
 };
 
 // A regular file mapped read-only: the loader's conversion reads the samples straight from the
@@ -272,7 +275,11 @@ int RunAnalyse(AnalyseOptions& o) {
     const DigitisedSeries series{state.PulseTime, state.PulseRpm, state.LastPulse, markers};
     if (!o.dig.empty()) report(WriteDigFile(PathFromUtf8(o.dig), series));
     if (!o.digiWav.empty()) report(WriteDigiWavFile(PathFromUtf8(o.digiWav), series));
+    // One application object for every drawn output: a second one would not draw alike.
+    const auto app = o.drawing.any() || o.report.any() ? StartApplication() : nullptr;
     if (RunDrawingOutputs(o.drawing, state, o.vehicle, separator) != kExitOk) status = kExitFile;
+    if (RunReportOutputs(o.report, o.drawing.lang, state, o.vehicle, separator) != kExitOk)
+        status = kExitFile;
     return status;
 }
 
@@ -320,6 +327,7 @@ void AddAnalyseCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--dig", o->dig, "Write the marked range as a DIG file");
     cmd->add_option("--digi-wav", o->digiWav, "Write the marked range as a digitised WAV file");
     AddDrawingOptions(cmd, o->drawing);
+    AddReportOptions(cmd, o->report);
     cmd->footer(
         "Exit status: 0 done; 1 the recording was rejected or the analysis refused (the "
         "program's message on stderr); 2 wrong usage; 3 a file could not be read or written.");

@@ -23,12 +23,17 @@ ReportDocumentLoad LoadReportDocument(const std::filesystem::path& htmlPath,
     }
     const std::string page = Cp1250ToUtf8(
         std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
-    load.document = std::make_unique<QTextDocument>();
-    load.document->setHtml(QString::fromStdString(page));
-    QImage image;
-    image.load(QString::fromStdString(bitmapPath.string()), "BMP");
-    AttachReportImage(*load.document, image);
+    load.document =
+        MakeReportDocument(page, QImage(QString::fromStdString(bitmapPath.string()), "BMP"));
     return load;
+}
+
+std::unique_ptr<QTextDocument> MakeReportDocument(const std::string& pageUtf8,
+                                                  const QImage& chart) {
+    auto document = std::make_unique<QTextDocument>();
+    document->setHtml(QString::fromStdString(pageUtf8));
+    AttachReportImage(*document, chart);
+    return document;
 }
 
 void AttachReportImage(QTextDocument& document, const QImage& image) {

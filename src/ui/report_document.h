@@ -20,6 +20,9 @@ struct ReportDocumentLoad {
     std::string error;                        // the reason, naming the file
 };
 
+// The page (UTF-8) as a document, with `chart` as its image.
+std::unique_ptr<QTextDocument> MakeReportDocument(const std::string& pageUtf8, const QImage& chart);
+
 // Reads the page file and gives the image the page names the bitmap at `bitmapPath` (the path
 // as written in the page may have lost characters to the code page, so the image is looked up
 // by that name but loaded from the real file). A missing bitmap leaves an empty image.
