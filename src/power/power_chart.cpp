@@ -46,6 +46,24 @@ bool Text(ChartCanvas& S, double x, double y, std::uint32_t color, const std::st
     return true;
 }
 
+// Horizontal lines across the width for every step up to the top, each number at pixel
+// (textX, y / 15) of its level y; the line is drawn `lineOffset` twips below the level.
+bool DrawLevelLines(ChartCanvas& S, double top, double step, double lineOffset, double textX,
+                    std::uint32_t lineColor, std::uint32_t numberColor) {
+    const double W = S.OuterWidthTwips();
+    const double H = S.OuterHeightTwips();
+    const auto count = Divide(top, step);
+    if (!count) return false;
+    for (double i = 1; i <= *count; ++i) {
+        const auto scaled = AxisFromLeft(step * i, top, H);
+        if (!scaled) return false;
+        const double y = H - *scaled;
+        S.Line(0, y + lineOffset, W, y + lineOffset, lineColor);
+        if (!Text(S, textX, y / 15, numberColor, WholeNumberText(step * i))) return false;
+    }
+    return true;
+}
+
 // One curve: values over engine speeds, from the previous position (0, 0).
 void DrawCurve(ChartCanvas& S, const std::vector<float>& values, const std::vector<float>& rpm,
                double top, double rpmTop, std::uint32_t color) {
@@ -59,7 +77,7 @@ void DrawCurve(ChartCanvas& S, const std::vector<float>& values, const std::vect
         if (j < rpm.size()) {
             const auto x = AxisFromLeft(rpm[j], rpmTop, W);
             const auto scaled = AxisFromLeft(values[j], top, H);
-            if (x && scaled && std::isfinite(RoundHalfEven(*x))) {
+            if (x && scaled) {
                 X = RoundHalfEven(*x);
                 Y = H - *scaled;
             }
@@ -117,26 +135,10 @@ bool DrawPowerChartGrid(ChartCanvas& S, double P, double T, double R,
         if (!Text(S, *x / 15 - 13, 3, c::kRpmNumbers, WholeNumberText(rpmStep * i))) return false;
     }
 
-    const auto torqueLines = Divide(T, torqueStep);
-    if (!torqueLines) return false;
-    for (double i = 1; i <= *torqueLines; ++i) {
-        const auto scaled = AxisFromLeft(torqueStep * i, T, H);
-        if (!scaled) return false;
-        const double y = H - *scaled;
-        S.Line(0, y - 15, W, y - 15, c::kTorqueGrid);
-        if (!Text(S, 3, y / 15, c::kTorqueNumbers, WholeNumberText(torqueStep * i))) return false;
-    }
-
-    const auto powerLines = Divide(P, powerStep);
-    if (!powerLines) return false;
-    for (double i = 1; i <= *powerLines; ++i) {
-        const auto scaled = AxisFromLeft(powerStep * i, P, H);
-        if (!scaled) return false;
-        const double y = H - *scaled;
-        S.Line(0, y, W, y, c::kPowerGrid);
-        if (!Text(S, W / 15 - 24, y / 15, c::kPowerNumbers, WholeNumberText(powerStep * i))) {
-            return false;
-        }
+    // Torque lines lie 15 twips above their place, power lines on it.
+    if (!DrawLevelLines(S, T, torqueStep, -15, 3, c::kTorqueGrid, c::kTorqueNumbers)) return false;
+    if (!DrawLevelLines(S, P, powerStep, 0, W / 15 - 24, c::kPowerGrid, c::kPowerNumbers)) {
+        return false;
     }
 
     if (!Text(S, W / 15 / 2 - 70, H / 15 - 20, c::kWatermark, PowerChartWatermark(version))) {
