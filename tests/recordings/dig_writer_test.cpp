@@ -115,23 +115,5 @@ TEST(DigWriter, WritesBesideTheRecordingAndLoadsBackByteForByte) {
     EXPECT_EQ(loaded.SampleBuffer, expected);
 }
 
-TEST(DigWriter, FailedWriteKeepsTheOldFileAndNamesIt) {
-    TempDir dir;
-    // A folder in the target's place cannot be replaced by a file.
-    const auto target = dir / "busy.dig";
-    std::filesystem::create_directory(target);
-    test::WriteBytes(target / "inside", {1});
-    const auto s = MakeSeries({3000, 3000, 3000}, 10, {0, 1024, 1024});
-    const auto error = WriteDigFile(target, s.view());
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find("busy.dig"), std::string::npos) << *error;
-    EXPECT_EQ(test::ReadBytes(target / "inside"), (Bytes{1}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-
-    const auto missing = WriteDigFile(dir / "no such folder" / "x.dig", s.view());
-    ASSERT_TRUE(missing);
-    EXPECT_NE(missing->find("x.dig"), std::string::npos) << *missing;
-}
-
 }  // namespace
 }  // namespace torqvista

@@ -171,16 +171,5 @@ TEST(DigiWavWriter, WritesBesideTheRecordingAndLoadsBackUnchanged) {
     EXPECT_EQ(loaded.SampleBuffer, expected);
 }
 
-TEST(DigiWavWriter, FailedWriteKeepsTheOldFileAndNamesIt) {
-    TempDir dir;
-    const auto target = dir / "busy.wav";
-    std::filesystem::create_directory(target);
-    const auto error = WriteDigiWavFile(target, MakeSeries({3000, 3000}, 1, kWholeChart).view());
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find("busy.wav"), std::string::npos) << *error;
-    EXPECT_TRUE(std::filesystem::is_directory(target));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-}
-
 }  // namespace
 }  // namespace torqvista

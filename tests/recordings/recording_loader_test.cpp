@@ -228,7 +228,9 @@ TEST(LoadRecording, UnreadableFilesFailNamingTheFileAndChangeNothing) {
     ASSERT_TRUE(ApplyRecording(LoadRecording((dir / "earlier.wav").string()), state, window));
     const WorkingState before = state;
 
-    std::vector<std::string> paths = {(dir / "missing.wav").string(), dir.path().string()};
+    // A file where a folder should be fails for root too.
+    std::vector<std::string> paths = {(dir / "missing.wav").string(), dir.path().string(),
+                                      (dir / "earlier.wav" / "inside.wav").string()};
     if (::geteuid() != 0) {  // root reads files regardless of their permissions
         test::WriteBytes(dir / "locked.wav", earlier);
         std::filesystem::permissions(dir / "locked.wav", std::filesystem::perms::none);
