@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "analysis/mouse_buttons.h"
+
 namespace torqvista {
 
 void SurfaceCanvas::SetScaleMode(ScaleMode mode) { surface_.setScaleMode(mode); }
@@ -10,10 +12,12 @@ double SurfaceCanvas::ScaleWidth() const { return surface_.scaleWidth(); }
 double SurfaceCanvas::ScaleHeight() const { return surface_.scaleHeight(); }
 double SurfaceCanvas::OuterWidthTwips() const { return surface_.outerWidthTwips(); }
 double SurfaceCanvas::OuterHeightTwips() const { return surface_.outerHeightTwips(); }
+
 void SurfaceCanvas::SetBackColor(std::uint32_t color) { surface_.setBackColor(color); }
 void SurfaceCanvas::SetForeColor(std::uint32_t color) { surface_.setForeColor(color); }
 void SurfaceCanvas::SetLinePattern(LinePattern pattern) { surface_.setLinePattern(pattern); }
 void SurfaceCanvas::SetFontBold(bool bold) { surface_.setFontBold(bold); }
+
 void SurfaceCanvas::Clear() { surface_.clear(); }
 
 void SurfaceCanvas::Line(double x1, double y1, double x2, double y2, std::uint32_t color) {
@@ -36,9 +40,17 @@ void SurfaceCanvas::TextOut(int x, int y, const std::string& text) {
 
 void SurfaceCanvas::BlockCopy(const ChartCanvas& source, std::int64_t width, std::int64_t height,
                               std::uint32_t operation) {
-    const auto* from = dynamic_cast<const SurfaceCanvas*>(&source);
-    if (from == nullptr) return;
-    surface_.blockCopy(from->surface_, width, height, operation);
+    const auto* other = dynamic_cast<const SurfaceCanvas*>(&source);
+    if (other == nullptr) return;
+    surface_.blockCopy(other->surface_, width, height, operation);
+}
+
+int ButtonBits(Qt::MouseButtons buttons) {
+    int bits = 0;
+    if (buttons & Qt::LeftButton) bits |= kLeftButton;
+    if (buttons & Qt::RightButton) bits |= kRightButton;
+    if (buttons & Qt::MiddleButton) bits |= kMiddleButton;
+    return bits;
 }
 
 }  // namespace torqvista
