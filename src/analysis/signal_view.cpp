@@ -17,6 +17,7 @@ constexpr std::uint32_t kInvalidBarColor = 0x000000FFu;
 
 // Twips of one speed chart column (2 pixels).
 constexpr double kColumnTwips = 30;
+constexpr double kMaxColumn = 2147483647.0;
 // The view starts this many samples before the pulse under the marker.
 constexpr double kSamplesBeforePulse = 80;
 // Pixel i of the view shows the sample start + 56 + i.
@@ -49,7 +50,8 @@ std::optional<double> SampleAtMarker(const WorkingState& state, double markerOff
 
 std::optional<std::size_t> MarkerColumn(double markerOffsetTwips) {
     const double column = RoundHalfEven(markerOffsetTwips / kColumnTwips);
-    if (!std::isfinite(column) || column < 0) return std::nullopt;
+    // Far beyond any chart: no column (and no conversion that cannot hold it).
+    if (!std::isfinite(column) || column < 0 || column > kMaxColumn) return std::nullopt;
     return static_cast<std::size_t>(column);
 }
 

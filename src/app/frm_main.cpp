@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPalette>
@@ -162,7 +163,7 @@ void frm_main::BuildControls() {
     label(frmana_, "Label2", QStringLiteral("Čas v sekundách >"), 405, 330, 1500, 210);
     Label6_ = label(frmana_, "Label6", QString(), 1950, 330, 6075, 210);
     Label6_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* rpmLabel = label(frmana_, "Label3", QStringLiteral("^ O t á č k y"), 120, 570, 180, 3000);
+    auto* rpmLabel = label(frmana_, "Label3", QStringLiteral("^ O t á č k y"), 165, 570, 135, 3000);
     rpmLabel->setWordWrap(true);
     rpmLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     pct_ =
@@ -252,11 +253,11 @@ void frm_main::BuildControls() {
     // [ Výkonové charakteristiky ]: the power chart, the unit and the vehicle data.
     Frame2_ = frame(client_, "Frame2", QStringLiteral("[ Výkonové charakteristiky ]"), 8385, 120,
                     4965, 6585);
-    auto* power = label(Frame2_, "Label11", QStringLiteral("^ V ý k o n"), 105, 660, 240, 3000);
+    auto* power = label(Frame2_, "Label11", QStringLiteral("^ V ý k o n"), 195, 660, 135, 3000);
     power->setWordWrap(true);
     power->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     SetForeground(power, 0x000000FF);
-    auto* torque = label(Frame2_, "Label12", QStringLiteral("^ M o m e n t"), 4575, 660, 300, 3300);
+    auto* torque = label(Frame2_, "Label12", QStringLiteral("^ M o m e n t"), 4650, 660, 135, 3300);
     torque->setWordWrap(true);
     torque->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     SetForeground(torque, 0x0000C000);
@@ -308,11 +309,18 @@ void frm_main::BuildControls() {
         y += 300;
     }
     // The wheel: rim " x width / profile, the separators on one label behind the boxes.
-    auto* wheel = label(Frame2_, "Label26", QStringLiteral("Rozměr kola:"), 2280, y + 45, 900, 225);
-    label(Frame2_, "Label27", QStringLiteral("\" x          /"), 3510, y + 45, 1050, 225);
-    box(Frame2_, "r1", "13", 3165, y, 345, 285, wheel);
-    box(Frame2_, "r2", "165", 3765, y, 480, 285, wheel);
-    box(Frame2_, "r3", "70", 4395, y, 420, 285, wheel);
+    auto* wheel = label(Frame2_, "Label26", QStringLiteral("Rozměr kola:"), 2280, y + 45, 945, 225);
+    auto* r1 = box(Frame2_, "r1", "13", 3300, y, 330, 285, wheel);
+    // One label holds the separators; the width and profile boxes sit in its gaps.
+    const QString separators = QStringLiteral("\" x          /");
+    auto* gaps = label(Frame2_, "Label27", separators, 0, y + 45, 1200, 225);
+    const QFontMetrics metrics(gaps->font());
+    gaps->move(r1->geometry().right() + 3, gaps->y());
+    auto* r2 = box(Frame2_, "r2", "165", 0, y, 420, 285, wheel);
+    r2->move(gaps->x() + metrics.horizontalAdvance(QStringLiteral("\" x ")) + 1, r2->y());
+    auto* r3 = box(Frame2_, "r3", "70", 0, y, 360, 285, wheel);
+    r3->move(gaps->x() + metrics.horizontalAdvance(separators) + 3, r3->y());
+    gaps->resize(metrics.horizontalAdvance(separators) + 2, gaps->height());
     for (const char* name : {"txtprev1", "txtprev2", "r1", "r2", "r3", "tvaha", "txtplocha",
                              "txttreni", "txtztr", "txtteplota", "txttlak", "txtvyska", "txpomer"})
         boxes_[name]->setEnabled(false);
@@ -385,6 +393,9 @@ void frm_main::BuildControls() {
                     13305, 8745);
     pct22_ = surface(Frame6_, "pct22", 75, 255, 13155, 8400, true, ScaleMode::Pixels, 0x00FFFFFF);
     Frame6_->hide();
+    // Frames that cover others paint their own background.
+    SetBackground(Frame6_, buttonFace);
+    SetBackground(Frame1_, buttonFace);
 
     pctCanvas_ = std::make_unique<SurfaceCanvas>(*pct_);
     pct2Canvas_ = std::make_unique<SurfaceCanvas>(*pct2_);
