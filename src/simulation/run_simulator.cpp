@@ -19,6 +19,7 @@ constexpr double kFallingRpmPerSecond = 1500.0;
 constexpr double kStep = 1e-4;  // integration step, seconds
 constexpr double kMaxThrottleSeconds = 120.0;
 constexpr double kMaxRpm = 1e5;
+constexpr int kMaxStrayCount = 1000000;
 
 // The vehicle data read as the power computation reads them, and the inverse of its model:
 // engine torque at a speed -> rate of change of engine speed.
@@ -191,8 +192,10 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
         result.error = "the pulses per revolution must lie above 0 and up to 100";
     }
     if (!(o.noise >= 0) || !(o.noise <= 64)) result.error = "the noise must lie between 0 and 64";
-    if (o.spurious < 0 || o.dropped < 0)
-        result.error = "spurious and dropped counts must not be negative";
+    if (o.spurious < 0 || o.dropped < 0 || o.spurious > kMaxStrayCount ||
+        o.dropped > kMaxStrayCount) {
+        result.error = "spurious and dropped counts must lie between 0 and 1000000";
+    }
     const std::vector<TorquePoint> torque = o.torque.empty() ? DefaultTorqueCurve() : o.torque;
     const PowerModel model(o.vehicle);
     if (result.ok()) result.error = model.Check();
