@@ -2,11 +2,6 @@
 // analysis (load, detection, outlier pass, stretch, curve, power), with JSON, data-file and
 // digitised outputs.
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <clocale>
@@ -15,7 +10,6 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,46 +55,6 @@ struct AnalyseOptions {
     std::string dig;
     std::string digiWav;
 };
-
-// A regular file mapped read-only: the loader's conversion reads the samples straight from the
-// page cache, without first copying the whole file into memory of its own.
-class MappedFile {
-  public:
-    explicit MappedFile(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
-                             MAP_PRIVATE | MAP_POPULATE, fd, 0);
-            if (p != MAP_FAILED) {
-                data_ = static_cast<const std::uint8_t*>(p);
-                size_ = static_cast<std::size_t>(st.st_size);
-            }
-        }
-        ::close(fd);
-    }
-    ~MappedFile() {
-        if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    bool ok() const { return data_ != nullptr; }
-    std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
-
-  private:
-    const std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
-};
-
-// Loads the recording as the open command does. The raw bytes are not kept: nothing here reads
-// them again. Files that cannot be mapped go through the loader's own reading, which also
-// words the failures.
-RecordingLoadResult LoadForAnalysis(const std::string& path) {
-    const MappedFile file(path);
-    if (!file.ok()) return LoadRecording(path);
-    return LoadRecordingView(path, file.bytes());
-}
 
 // The decimal separator of the user's locale, "." when it is unknown or not one character.
 char LocaleDecimalSeparator() {
@@ -256,7 +210,8 @@ int RunAnalyse(AnalyseOptions& o) {
 
     WorkingState state;
     MainWindowVars vars;
-    RecordingLoadResult loaded = LoadForAnalysis(o.recording);
+    // Read in pieces straight into the sample buffer: the raw bytes are not needed again.
+    RecordingLoadResult loaded = StreamRecording(o.recording);
     if (loaded.status != LoadStatus::kAccepted) {
         std::cerr << loaded.message << '\n';
         return loaded.status == LoadStatus::kRejected ? kExitRejected : kExitFile;

@@ -26,7 +26,7 @@ int RunBuffer(const BufferOptions& options) {
         std::cerr << *clash << '\n';
         return kExitUsage;
     }
-    RecordingLoadResult loaded = LoadRecording(options.recording);
+    RecordingLoadResult loaded = StreamRecording(options.recording);
     if (loaded.status == LoadStatus::kRejected) {
         std::cerr << loaded.message << '\n';
         return kExitRejected;
@@ -35,8 +35,6 @@ int RunBuffer(const BufferOptions& options) {
         std::cerr << loaded.message << '\n';
         return kExitFile;
     }
-    // The raw bytes are not needed any more; give their memory back before the write.
-    std::vector<std::uint8_t>().swap(loaded.FileBytes);
     const std::vector<std::uint8_t>& buffer = loaded.SampleBuffer;
     const auto error = WriteFileAtomically(
         PathFromUtf8(options.out),
