@@ -25,6 +25,17 @@ void AddReportOptions(CLI::App* cmd, ReportOptions& options) {
     cmd->add_option("--report-pdf", options.reportPdf, "Print the report to the PDF file FILE");
 }
 
+std::vector<std::filesystem::path> ReportOutputFiles(const ReportOptions& options,
+                                                     const std::string& recordingPath) {
+    std::vector<std::filesystem::path> files;
+    if (options.report) {
+        files.push_back(PathFromUtf8(ReportBitmapPath(recordingPath)));
+        files.push_back(PathFromUtf8(ReportHtmlPath(recordingPath)));
+    }
+    if (!options.reportPdf.empty()) files.push_back(PathFromUtf8(options.reportPdf));
+    return files;
+}
+
 int RunReportOutputs(const ReportOptions& options, const std::string& lang, WorkingState& state,
                      const VehicleInputs& vehicle, char decimalSeparator) {
     if (!options.any()) return kExitOk;

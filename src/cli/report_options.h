@@ -5,7 +5,9 @@
 // power update; the texts follow --lang.
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "base/working_state.h"
 #include "power/power_computation.h"
@@ -19,6 +21,10 @@ struct ReportOptions {
 };
 
 void AddReportOptions(CLI::App* cmd, ReportOptions& options);
+
+// The files the options will write, for the check that no two outputs are the same file.
+std::vector<std::filesystem::path> ReportOutputFiles(const ReportOptions& options,
+                                                     const std::string& recordingPath);
 
 // Draws the chart, builds the report and writes what the options ask for. Returns kExitOk, or
 // kExitFile with the message on stderr.

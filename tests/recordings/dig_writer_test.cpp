@@ -89,7 +89,9 @@ TEST(DigWriter, RefusesSeriesBeyondTheArraysAndWritesNothing) {
         std::string out;
         EXPECT_TRUE(BuildDigBytes(s.view(), out));
         EXPECT_TRUE(out.empty());
-        EXPECT_TRUE(WriteDigFile(target, s.view()));
+        const auto error = WriteDigFile(target, s.view());
+        ASSERT_TRUE(error);
+        EXPECT_NE(error->find(target.string()), std::string::npos) << *error;
         EXPECT_EQ(test::ReadBytes(target), (Bytes{'o', 'l', 'd'}));
         EXPECT_FALSE(std::filesystem::exists(dir / "new.dig"));
         EXPECT_TRUE(WriteDigFile(dir / "new.dig", s.view()));

@@ -142,6 +142,8 @@ TEST(DigiWavWriter, RefusesSeriesBeyondTheArraysOrLongerThan32768Pulses) {
         EXPECT_TRUE(out.empty());
         const auto error = WriteDigiWavFile(target, s->view());
         ASSERT_TRUE(error);
+        EXPECT_NE(error->find(target.string()), std::string::npos) << *error;
+        EXPECT_EQ(CheckDigiWavSeries(s->view()).has_value(), true);
         EXPECT_EQ(test::ReadBytes(target), (Bytes{'o', 'l', 'd'}));
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
