@@ -27,6 +27,8 @@ frm_tisk::frm_tisk(const WorkingState& state, Trans& trans, const ReportInputs& 
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setGeometry(7, 6, 700, 412);
     WebBrowser1->setOpenLinks(false);
+    // A view without a caption is known by its name, as the main window's pictures are.
+    WebBrowser1->setAccessibleName(WebBrowser1->objectName());
     MyButton2 = new MyButton(QStringLiteral("Tisk"), this);
     MyButton2->setObjectName(QStringLiteral("MyButton2"));
     MyButton2->setGeometry(546, 427, 79, 22);

@@ -22,7 +22,10 @@ void AddReportOptions(CLI::App* cmd, ReportOptions& options) {
     cmd->add_flag("--report", options.report,
                   "Write the printed report beside the recording as the window does: "
                   "RECORDING_report.bmp and RECORDING_report.html");
-    cmd->add_option("--report-pdf", options.reportPdf, "Print the report to the PDF file FILE");
+    cmd->add_option("--report-pdf", options.reportPdf,
+                    "Print that report (written or not) to the PDF file FILE through the "
+                    "printing system")
+        ->check(CLI::Validator(RefuseEmptyFileName, "FILE"));
 }
 
 std::vector<std::filesystem::path> ReportOutputFiles(const ReportOptions& options,

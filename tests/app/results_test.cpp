@@ -294,6 +294,24 @@ TEST_F(ResultsTest, ReportPreviewWritesShowsAndPrintsAFreshReportAtEveryOpening)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(ResultsTest, APageThatCannotBeWrittenIsReportedAndShownFromMemory) {
+    Measure();
+    fs::create_directory(Path("_report.html"));
+    WhileModal([](QWidget* modal) {
+        auto* preview = qobject_cast<frm_tisk*>(modal);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_FALSE(preview->written());
+        EXPECT_TRUE(
+            preview->WebBrowser1->toPlainText().contains(QStringLiteral("Maximální výkon")));
+        modal->close();
+    });
+    Click("MyButton11");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_NE(messages.shown[0].text.find(Path("_report.html")), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(Path("_report.html")));
+}
+
 TEST_F(ResultsTest, PreviewFollowsTheLanguage) {
     session->SwitchLanguage(QStringLiteral("EN"));
     Measure();
