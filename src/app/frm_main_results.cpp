@@ -2,7 +2,6 @@
 // chart exports and the printed report. They read the working state and the charts and write
 // files named after the recording; they change nothing else.
 
-#include <QApplication>
 #include <memory>
 #include <vector>
 
@@ -48,7 +47,7 @@ void frm_main::SaveDigitised(bool dig) {
     series->markers = {limit1Twips_, limit2Twips_, static_cast<double>(pct_->outerWidthTwips())};
     auto error = std::make_shared<std::optional<std::string>>();
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetWaitCursor(true);
     const bool started = StartLongCommand(
         QString::fromStdString(trans_.TranslateText("[ Ukládám... ]")),
         [this, series, error, target, write] {
@@ -58,10 +57,10 @@ void frm_main::SaveDigitised(bool dig) {
             });
         },
         [this, error] {
-            QApplication::restoreOverrideCursor();
+            SetWaitCursor(false);
             if (*error) ShowMessage(MessageIcon::Error, **error);
         });
-    if (!started) QApplication::restoreOverrideCursor();
+    if (!started) SetWaitCursor(false);
 }
 
 void frm_main::MyButton4_Click() {
