@@ -311,6 +311,30 @@ TEST(FileWriters, AFileSizeLimitHalfWayKeepsTheOldFileAndLeavesNothingBehind) {
     }
 }
 
+// A process ended by SIGTERM while it writes leaves the old or the new file, never a part of one
+// or a temporary file, wherever the signal falls.
+TEST(FileWriters, TerminationDuringAWriteLeavesTheOldOrTheNewFileAndNothingElse) {
+    TempDir dir;
+    const auto target = dir / "out";
+    const std::string content(32 << 20, 'n');
+    for (const int delayMs : {0, 5, 20, 60}) {
+        SCOPED_TRACE(delayMs);
+        test::WriteBytes(target, {'o', 'l', 'd'});
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (;;) WriteFileAtomically(target, content);
+        }
+        ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        const std::string now = Read(target);
+        EXPECT_TRUE(now == "old" || now == content) << now.size();
+        EXPECT_EQ(Entries(dir.path()), 1u);
+    }
+}
+
 TEST(FileWriters, RefuseOutputsThatAreTheInputOrEachOther) {
     TempDir dir;
     test::WriteBytes(dir / "run.wav", {'r', 'u', 'n'});
