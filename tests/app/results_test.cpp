@@ -15,6 +15,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -236,6 +237,21 @@ TEST_F(ResultsTest, SavedDigRecordingAnalysesBackToTheSameSpeeds) {
     }
     EXPECT_EQ(index + 1, static_cast<std::size_t>(back.PulseCount));
     EXPECT_GT(index, 100u);
+
+    // The digitised WAV opens and analyses like a recording: one pulse per spike, with the
+    // speeds of the run (each interval there is two samples longer than its rounded length).
+    const std::vector<float> digRpm = back.PulseRpm;
+    const std::string digiWav = Read(Path("_digi.wav"));
+    const auto spikes = std::count(digiWav.begin() + 44, digiWav.end(), '\xFF');
+    Open(Path("_digi.wav"));
+    Analyse();
+    const WorkingState& wav = window()->state();
+    ASSERT_EQ(wav.CurveLast, 100);
+    EXPECT_NEAR(wav.PulseCount, static_cast<float>(spikes), 2.0f);
+    const auto top = [](const std::vector<float>& rpm) {
+        return *std::max_element(rpm.begin() + 1, rpm.end());
+    };
+    EXPECT_NEAR(top(wav.PulseRpm), top(digRpm), top(digRpm) * 0.03);
 }
 
 TEST_F(ResultsTest, ReportPreviewWritesShowsAndPrintsAFreshReportAtEveryOpening) {
