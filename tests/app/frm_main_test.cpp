@@ -523,6 +523,20 @@ TEST_F(MainWindowTest, FirstStartIsCzechAndClosingStoresTheLanguage) {
     EXPECT_EQ(StoredLanguage(), "CZ");
 }
 
+TEST_F(MainWindowTest, NextStartComesUpInTheLanguageChosenLast) {
+    Start();
+    Action("mnuenglish")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 1; }));
+    Click("MyButton5");  // "Konec": ends without the closing step
+    session.reset();
+    ASSERT_TRUE(settings.SaveValue("Torqvista", "Settings", "Other", "x"));  // ignored
+    session = std::make_unique<ProgramSession>(settings, chooser, messages,
+                                               std::string(TORQVISTA_RESOURCE_DIR));
+    Start();
+    EXPECT_EQ(session->trans().Language, "EN");
+    EXPECT_EQ(Control<MyButton>("MyButton5")->caption(), QStringLiteral("Exit"));
+}
+
 TEST_F(MainWindowTest, EndCommandEndsWithoutSavingTheLanguage) {
     Start();
     bool ended = false;
@@ -588,6 +602,20 @@ TEST_F(MainWindowTest, ClosingDuringTheFirstAnalysisLeavesNoSeries) {
     EXPECT_FALSE(w->CommandRunning());
     EXPECT_EQ(w->state().PulseCount, 0);
     EXPECT_TRUE(w->state().PulseRpm.empty());
+}
+
+TEST_F(MainWindowTest, ClosingDuringTheConversionLoadsNothing) {
+    frm_main* w = Start();
+    chooser.next = QString::fromStdString(recording->string());
+    Click("MyButton3");
+    ASSERT_TRUE(w->CommandRunning());
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->CommandRunning());
+    EXPECT_TRUE(w->state().RecordingPath.empty());
+    EXPECT_TRUE(w->state().SampleBuffer.empty());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(StoredLanguage(), "CZ");
 }
 
 TEST_F(MainWindowTest, RejectedAndCancelledOpensChangeNothing) {
