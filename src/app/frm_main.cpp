@@ -868,12 +868,6 @@ void frm_main::MyButton5_Click() {
     emit endRequested();
 }
 
-void frm_main::MyButton2_Click() {}
-void frm_main::MyButton8_Click() {}
-void frm_main::MyButton4_Click() {}
-void frm_main::MyButton7_Click() {}
-void frm_main::MyButton11_Click() {}
-
 void frm_main::SwitchLanguage(const QString& code) {
     if (command_.Running()) return;
     emit languageSwitchRequested(code);

@@ -117,7 +117,7 @@ class frm_main : public QMainWindow {
     void MyButton6_Click();  // power update
     void MyButton9_Click();  // About
     void MyButton5_Click();  // end at once
-    // Result commands; their handlers come with the save, export and report commands.
+    // Result commands (frm_main_results.cpp).
     void MyButton2_Click();   // save digitised WAV
     void MyButton8_Click();   // save DIG
     void MyButton4_Click();   // data export
@@ -166,8 +166,10 @@ class frm_main : public QMainWindow {
     void ShowProgressFrame(const QString& caption);
     void HideProgressFrame();
     void UpdateProgressBar();
-    // The hourglass while the analysis runs.
+    // The hourglass while the analysis or a save runs.
     void SetWaitCursor(bool wait);
+    // The save as DIG (true) or as digitised WAV (false), on a copy of the pulse series.
+    void SaveDigitised(bool dig);
 
     WorkingState& state_;
     Trans& trans_;

@@ -16,9 +16,7 @@
 #include "ui/surface_canvas.h"
 
 namespace torqvista::cli {
-namespace {
 
-// The program's folder with a trailing separator: the translation files lie beside the tool.
 std::string ProgramFolder() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -26,8 +24,7 @@ std::string ProgramFolder() {
     return exe.parent_path().string() + "/";
 }
 
-// The application object the drawing needs, alive while the caller holds it. Without a
-// requested platform it draws offscreen, so no display is needed. Destroyed before the
+// Without a requested platform it draws offscreen, so no display is needed. Destroyed before the
 // program's own exit, while Qt's globals still exist.
 std::unique_ptr<QApplication> StartApplication() {
     if (QApplication::instance() != nullptr) return nullptr;
@@ -40,10 +37,9 @@ std::unique_ptr<QApplication> StartApplication() {
     return app;
 }
 
-constexpr ProgramVersion kVersion{TORQVISTA_VERSION_MAJOR, TORQVISTA_VERSION_MINOR,
-                                  TORQVISTA_VERSION_PATCH};
-
-}  // namespace
+ProgramVersion ToolVersion() {
+    return {TORQVISTA_VERSION_MAJOR, TORQVISTA_VERSION_MINOR, TORQVISTA_VERSION_PATCH};
+}
 
 void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options) {
     cmd->add_option("--chart", options.chart,
@@ -69,7 +65,7 @@ int RunDrawingOutputs(const DrawingOptions& options, WorkingState& state,
 
     const auto pct2 = MakePowerChartSurface();
     SurfaceCanvas canvas(*pct2);
-    RunPowerUpdate(state, canvas, trans, {vehicle, decimalSeparator, kVersion});
+    RunPowerUpdate(state, canvas, trans, {vehicle, decimalSeparator, ToolVersion()});
 
     if (const auto error = SaveChartImage(*pct2, PathFromUtf8(options.chart))) {
         std::cerr << *error << '\n';

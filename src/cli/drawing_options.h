@@ -4,10 +4,14 @@
 // platform is created only when something is to be drawn.
 
 #include <CLI/CLI.hpp>
+#include <memory>
 #include <string>
 
 #include "base/working_state.h"
+#include "power/power_chart.h"
 #include "power/power_computation.h"
+
+class QApplication;
 
 namespace torqvista::cli {
 
@@ -16,6 +20,16 @@ struct DrawingOptions {
     std::string lang = "CZ";  // CZ, EN or SK
     bool any() const { return !chart.empty(); }
 };
+
+// The application object drawing needs, on the offscreen platform unless another is asked for,
+// with the classic fonts registered; null when one exists already. Keep it while drawing.
+std::unique_ptr<QApplication> StartApplication();
+
+// The program's folder with a trailing separator: the translation files lie beside the tool.
+std::string ProgramFolder();
+
+// The version the watermark and the report carry.
+ProgramVersion ToolVersion();
 
 void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options);
 

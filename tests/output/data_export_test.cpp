@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "power/curve_fixture.h"
 #include "power/power_computation.h"
 #include "support/temp_dir.h"
 
@@ -26,7 +25,13 @@ TEST(DataExportTest, NumberForm) {
 }
 
 WorkingState ComputedRun() {
-    WorkingState state = test::HundredOnePointCurve();
+    WorkingState state;
+    state.RecordingPath = "run.wav";
+    for (int i = 0; i <= 100; ++i) {
+        state.CurveTime.push_back(1.0f + 0.05f * static_cast<float>(i));
+        state.CurveRpm.push_back(3000.0f + 30.0f * static_cast<float>(i));
+    }
+    state.CurveLast = 100;
     ComputePower(state, VehicleInputs{});
     return state;
 }
@@ -68,7 +73,8 @@ TEST(DataExportTest, StoppedComputationWritesFewerLines) {
     EXPECT_TRUE(BuildDataFileText(WorkingState{}, '.').empty());
 }
 
-TEST(DataExportTest, WritesBesideTheRecordingAndKeepsTheOldFileOnFailure) {
+// Failures of the write are checked for every writer in file_writers_test.cpp.
+TEST(DataExportTest, WritesBesideTheRecording) {
     test::TempDir dir;
     const std::string recording = (dir / "run1.wav").string();
     EXPECT_EQ(DataFilePath(recording), std::filesystem::path(recording + ".dat"));
@@ -76,12 +82,6 @@ TEST(DataExportTest, WritesBesideTheRecordingAndKeepsTheOldFileOnFailure) {
     ASSERT_FALSE(WriteDataFile(DataFilePath(recording), state, '.').has_value());
     const auto bytes = test::ReadBytes(DataFilePath(recording));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), BuildDataFileText(state, '.'));
-
-    const auto missing = dir / "no-such-folder" / "x.dat";
-    const auto error = WriteDataFile(missing, state, '.');
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("x.dat"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 }  // namespace
