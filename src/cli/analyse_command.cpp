@@ -49,6 +49,7 @@ struct AnalyseOptions {
                                         FormatTwips(kDefaultMarker2Twips)};
     std::string from;
     std::string to;
+    bool timesGiven = false;  // --from and --to were given, even as empty texts
     VehicleInputs vehicle;
     std::string unit = "kW";
     std::string json;
@@ -163,7 +164,7 @@ double NumberOption(const char* name, const std::string& text) {
     return *value;
 }
 
-// The recording as --json, --dat, --dig and --digi-wav name it; "-" is standard output.
+// An output named "-" goes to standard output.
 constexpr std::string_view kStandardOutput = "-";
 
 int RunAnalyse(AnalyseOptions& o) {
@@ -181,7 +182,7 @@ int RunAnalyse(AnalyseOptions& o) {
     if (o.markers.size() != 2) throw CLI::ValidationError("--markers", "needs two offsets");
     const double marker1 = NumberOption("--markers", o.markers[0]);
     const double marker2 = NumberOption("--markers", o.markers[1]);
-    const bool times = !o.from.empty() || !o.to.empty();
+    const bool times = o.timesGiven;
     const double from = times ? NumberOption("--from", o.from) : 0;
     const double to = times ? NumberOption("--to", o.to) : 0;
     if (o.unit == "kW") {
@@ -297,7 +298,9 @@ int RunAnalyse(AnalyseOptions& o) {
             report(RefusedOutput(name, *refused), kExitRejected);
         } else if (name == kStandardOutput) {
             std::string bytes;
-            report(build(series, bytes, ProgressCallback{}));
+            if (const auto refused = build(series, bytes, ProgressCallback{})) {
+                report(RefusedOutput(name, *refused), kExitRejected);
+            }
             if (!bytes.empty()) report(WriteStandardOutput(bytes));
         } else {
             report(writeFile(PathFromUtf8(name), series, ProgressCallback{}));
@@ -369,7 +372,10 @@ void AddAnalyseCommand(CLI::App& app, int& exitCode) {
         "computation stopped or a digitised output was refused (the program's message on "
         "stderr; JSON is still written); 2 wrong usage; 3 a file could not be read or written; "
         "4 memory ran out.");
-    cmd->callback([o, &exitCode] { exitCode = RunAnalyse(*o); });
+    cmd->callback([o, from, &exitCode] {
+        o->timesGiven = from->count() > 0;
+        exitCode = RunAnalyse(*o);
+    });
 }
 
 }  // namespace torqvista::cli

@@ -188,6 +188,7 @@ TEST(AnalyseCommand, RefusalsAndStatuses) {
         {{run.path, "--dig", ""}, 2, ""},
         {{run.path, "--digi-wav", ""}, 2, ""},
         {{run.path, "--from", "", "--to", "2"}, 2, ""},
+        {{run.path, "--from", "", "--to", ""}, 2, ""},
         {{run.path, "--from", "x", "--to", "2"}, 2, ""},
         {{run.path, "--from", "100", "--to", "200"}, 2, ""},  // after the recording's end
         {{run.path, "--from", "-7000", "--to", "3"}, 2, ""},

@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -148,7 +150,7 @@ TEST(FileWriters, FollowSymlinksAndKeepHardLinks) {
     }
 }
 
-TEST(FileWriters, WriteIntoAFifoAndThroughAFolderThatTakesNoNewFile) {
+TEST(FileWriters, WriteIntoAFifoWithoutReplacingIt) {
     const AllWriters writers;
     for (const Writer& w : writers.get()) {
         SCOPED_TRACE(w.name);
@@ -177,13 +179,62 @@ TEST(FileWriters, WriteIntoAFifoAndThroughAFolderThatTakesNoNewFile) {
         ::close(in);
         EXPECT_EQ(received, w.expected);
         EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
+    }
+}
 
+// A folder that takes no new file: without write permission, or for root (who may write
+// anyway) one marked immutable. Cleared again however the test ends.
+class ClosedFolder {
+  public:
+    explicit ClosedFolder(const fs::path& folder) : folder_(folder) {
+        if (::geteuid() != 0) {
+            fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+            closed_ = true;
+            return;
+        }
+        closed_ = SetImmutable(true);
+    }
+    ~ClosedFolder() {
+        if (::geteuid() != 0) {
+            fs::permissions(folder_, fs::perms::owner_all);
+        } else if (closed_) {
+            SetImmutable(false);
+        }
+    }
+    ClosedFolder(const ClosedFolder&) = delete;
+    ClosedFolder& operator=(const ClosedFolder&) = delete;
+    bool closed() const { return closed_; }
+
+  private:
+    bool SetImmutable(bool on) {
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+    fs::path folder_;
+    bool closed_ = false;
+};
+
+TEST(FileWriters, WriteInPlaceWhereTheFolderTakesNoNewFile) {
+    const AllWriters writers;
+    for (const Writer& w : writers.get()) {
+        SCOPED_TRACE(w.name);
+        TempDir dir;
         fs::create_directory(dir / "closed");
         test::WriteBytes(dir / "closed" / "file", {'o', 'l', 'd'});
-        fs::permissions(dir / "closed", fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_FALSE(w.write(dir / "closed" / "file"));
+        std::optional<std::string> error;
+        {
+            const ClosedFolder closed(dir / "closed");
+            if (!closed.closed()) GTEST_SKIP() << "this file system cannot close a folder to root";
+            error = w.write(dir / "closed" / "file");
+        }
+        EXPECT_FALSE(error) << *error;
         EXPECT_EQ(Read(dir / "closed" / "file"), w.expected);
-        fs::permissions(dir / "closed", fs::perms::owner_all);
         EXPECT_EQ(Entries(dir / "closed"), 1u);
     }
 }
