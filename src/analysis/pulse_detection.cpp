@@ -379,18 +379,10 @@ SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outer
     return background;
 }
 
-AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
-                                const DetectionProgress& progress,
-                                const SpeedChartGeometry& geometry) {
-    AnalysisResult result;
-    if (state.RecordingPath.empty()) return result;
-
-    state.PulseSample.clear();
+const char* CheckAnalysisInputs(const DetectionInputs& inputs) {
     const int p = ReadThreshold(inputs.peak);
     const int r = ReadThreshold(inputs.rest);
     const auto restSamples = static_cast<float>(ReadNumber(inputs.restSamples));
-    state.LastPulse = restSamples;
-
     const bool ttl = inputs.live.ttl;
     const char* failure = nullptr;
     if (!ttl && (p < 1 || p > 128)) {
@@ -406,6 +398,22 @@ AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
     } else if (p <= r) {
         failure = kPeakAboveRestMessage;
     }
+    return failure;
+}
+
+AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
+                                const DetectionProgress& progress,
+                                const SpeedChartGeometry& geometry) {
+    AnalysisResult result;
+    if (state.RecordingPath.empty()) return result;
+
+    state.PulseSample.clear();
+    const int p = ReadThreshold(inputs.peak);
+    const int r = ReadThreshold(inputs.rest);
+    const auto restSamples = static_cast<float>(ReadNumber(inputs.restSamples));
+    state.LastPulse = restSamples;
+
+    const char* failure = CheckAnalysisInputs(inputs);
     if (failure != nullptr) {
         result.status = AnalysisStatus::InputRejected;
         result.message = failure;
@@ -422,7 +430,7 @@ AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
         result.translateMessage = false;
         return result;
     }
-    if (state.PulseCount - 1 > 50) RunOutlierPass(state, progress, &inputs.live);
+    if (OutlierPassRuns(state.PulseCount)) RunOutlierPass(state, progress, &inputs.live);
 
     const float quotient = (state.RpmCeiling + 1000.0f) / 1000.0f;
     state.RpmCeiling = static_cast<float>(1000.0 * RoundHalfEven(quotient));

@@ -74,8 +74,16 @@ inline constexpr const char* kTooFewPulsesMessage =
 // lower-case characters "dig" (an upper-case extension is analysed as sound).
 bool IsDigRecording(const std::string& path);
 
+// Whether an analysis with this many pulse entries runs the outlier pass (at least 52 entries);
+// without it every pulse stays invalid and the ceiling 1000.
+constexpr bool OutlierPassRuns(float pulseCount) { return pulseCount - 1 > 50; }
+
 // A threshold box's number: read, rounded half to even, 0 when outside 0 to 255.
 int ReadThreshold(const std::string& text);
+
+// The threshold checks of the analysis, in their order: the Czech text of the first that fails,
+// or nullptr when the inputs are accepted. The window checks before it starts the long work.
+const char* CheckAnalysisInputs(const DetectionInputs& inputs);
 
 // Runs the analysis on state.SampleBuffer up to the chart step: input checks, detection, outlier
 // pass, ceiling, CurveLast = 0, ColumnPulse and the background lines, LastPulse. The caller then

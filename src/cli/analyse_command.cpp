@@ -23,6 +23,7 @@
 #include "base/file_io.h"
 #include "base/output_paths.h"
 #include "cli/commands.h"
+#include "cli/drawing_options.h"
 #include "cli/json_numbers.h"
 #include "cli/vehicle_options.h"
 #include "output/data_export.h"
@@ -50,6 +51,7 @@ struct AnalyseOptions {
     std::string decimalSeparator;
     std::string dig;
     std::string digiWav;
+    DrawingOptions drawing;
 };
 
 // A regular file mapped read-only: the loader's conversion reads the samples straight from the
@@ -270,6 +272,7 @@ int RunAnalyse(AnalyseOptions& o) {
     const DigitisedSeries series{state.PulseTime, state.PulseRpm, state.LastPulse, markers};
     if (!o.dig.empty()) report(WriteDigFile(PathFromUtf8(o.dig), series));
     if (!o.digiWav.empty()) report(WriteDigiWavFile(PathFromUtf8(o.digiWav), series));
+    if (RunDrawingOutputs(o.drawing, state, o.vehicle, separator) != kExitOk) status = kExitFile;
     return status;
 }
 
@@ -316,6 +319,7 @@ void AddAnalyseCommand(CLI::App& app, int& exitCode) {
                     "Decimal separator of the data file (default: the locale's)");
     cmd->add_option("--dig", o->dig, "Write the marked range as a DIG file");
     cmd->add_option("--digi-wav", o->digiWav, "Write the marked range as a digitised WAV file");
+    AddDrawingOptions(cmd, o->drawing);
     cmd->footer(
         "Exit status: 0 done; 1 the recording was rejected or the analysis refused (the "
         "program's message on stderr); 2 wrong usage; 3 a file could not be read or written.");

@@ -1,9 +1,8 @@
 #include "output/data_export.h"
 
-#include <algorithm>
-
 #include "base/file_io.h"
 #include "base/numbers.h"
+#include "power/result_rows.h"
 
 namespace torqvista {
 
@@ -16,16 +15,11 @@ std::string FormatDataNumber(float value, char decimalSeparator) {
 
 std::string BuildDataFileText(const WorkingState& state, char decimalSeparator) {
     std::string text;
-    // The last computed point is the last entry of the power arrays; its time and speed are
-    // those of curve point j + 2.
-    std::size_t count = std::min({state.PowerCurve.size(), state.TorqueCurve.size()});
-    const std::size_t curvePoints = std::min(state.CurveTime.size(), state.CurveRpm.size());
-    count = std::min(count, curvePoints >= 2 ? curvePoints - 2 : 0);
-    for (std::size_t j = 2; j < count; ++j) {
-        text += FormatDataNumber(state.CurveTime[j + 2], decimalSeparator);
-        text += FormatDataNumber(state.CurveRpm[j + 2], decimalSeparator);
-        text += FormatDataNumber(state.PowerCurve[j], decimalSeparator);
-        text += FormatDataNumber(state.TorqueCurve[j], decimalSeparator);
+    for (const ResultRow& row : ResultRows(state)) {
+        text += FormatDataNumber(row.time, decimalSeparator);
+        text += FormatDataNumber(row.rpm, decimalSeparator);
+        text += FormatDataNumber(row.power, decimalSeparator);
+        text += FormatDataNumber(row.torque, decimalSeparator);
         text += "\r\n";
     }
     return text;

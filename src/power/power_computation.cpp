@@ -68,6 +68,13 @@ double PowerUnitFactor(int unit) {
     return 1.0;
 }
 
+const char* PowerUnitName(int unit) {
+    if (unit == 0) return "kW";
+    if (unit == 1) return "HP";
+    if (unit == 2) return "PS";
+    return "";
+}
+
 double WheelDiameter(double rim, double width, double profile) {
     return (rim * 2.54 + width * (profile / 1000.0) * 2.0) / 100.0;
 }

@@ -45,6 +45,9 @@ const char* PowerStopReason(PowerStop stop);
 // Unit factor for a list position of Combo1.
 double PowerUnitFactor(int unit);
 
+// The text of the list position of Combo1: "kW", "HP", "PS", or "" for no selection.
+const char* PowerUnitName(int unit);
+
 // Wheel diameter in metres from the rim (inches), tyre width (mm) and profile (percent).
 double WheelDiameter(double rim, double width, double profile);
 

@@ -21,7 +21,9 @@ struct CliRun {
     std::string err;
 };
 
-inline CliRun RunCli(const std::vector<std::string>& args) {
+// `program` is the built tool unless a copy elsewhere is to be run.
+inline CliRun RunCli(const std::vector<std::string>& args,
+                     const std::string& program = TORQVISTA_CLI_PATH) {
     TempDir capture;
     const std::string outPath = (capture / "stdout").string();
     const std::string errPath = (capture / "stderr").string();
@@ -30,7 +32,7 @@ inline CliRun RunCli(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0644);
 
-    std::vector<std::string> all = {TORQVISTA_CLI_PATH};
+    std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());

@@ -1,0 +1,81 @@
+#include "cli/drawing_options.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+#include "base/output_paths.h"
+#include "cli/commands.h"
+#include "power/power_update.h"
+#include "translation/trans.h"
+#include "ui/fonts.h"
+#include "ui/power_chart_surface.h"
+#include "ui/surface_canvas.h"
+
+namespace torqvista::cli {
+namespace {
+
+// The program's folder with a trailing separator: the translation files lie beside the tool.
+std::string ProgramFolder() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return "./";
+    return exe.parent_path().string() + "/";
+}
+
+// The application object the drawing needs, alive while the caller holds it. Without a
+// requested platform it draws offscreen, so no display is needed. Destroyed before the
+// program's own exit, while Qt's globals still exist.
+std::unique_ptr<QApplication> StartApplication() {
+    if (QApplication::instance() != nullptr) return nullptr;
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int argc = 1;
+    static char name[] = "torqvista-cli";
+    static char* argv[] = {name, nullptr};
+    auto app = std::make_unique<QApplication>(argc, argv);
+    RegisterClassicFonts();
+    return app;
+}
+
+constexpr ProgramVersion kVersion{TORQVISTA_VERSION_MAJOR, TORQVISTA_VERSION_MINOR,
+                                  TORQVISTA_VERSION_PATCH};
+
+}  // namespace
+
+void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options) {
+    cmd->add_option("--chart", options.chart,
+                    "Draw the small power chart as the window does and save it as FILE "
+                    "(.bmp or .png)")
+        ->check(CLI::Validator(
+            [](const std::string& name) -> std::string {
+                if (IsChartImagePath(PathFromUtf8(name))) return {};
+                return "the chart file must end in .bmp or .png";
+            },
+            "FILE.bmp|FILE.png"));
+    cmd->add_option("--lang", options.lang, "Language of the drawn texts")
+        ->check(CLI::IsMember({"CZ", "EN", "SK"}))
+        ->capture_default_str();
+}
+
+int RunDrawingOutputs(const DrawingOptions& options, WorkingState& state,
+                      const VehicleInputs& vehicle, char decimalSeparator) {
+    if (!options.any()) return kExitOk;
+    const auto app = StartApplication();
+    Trans trans(state, ProgramFolder());
+    trans.Language = options.lang;
+
+    const auto pct2 = MakePowerChartSurface();
+    SurfaceCanvas canvas(*pct2);
+    RunPowerUpdate(state, canvas, trans, {vehicle, decimalSeparator, kVersion});
+
+    if (const auto error = SaveChartImage(*pct2, PathFromUtf8(options.chart))) {
+        std::cerr << *error << '\n';
+        return kExitFile;
+    }
+    return kExitOk;
+}
+
+}  // namespace torqvista::cli

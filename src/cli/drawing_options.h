@@ -1,0 +1,27 @@
+#pragma once
+// The analyse command's outputs that are drawn as the window draws them: the small power chart
+// (--chart) and the language of the drawn texts (--lang). A QApplication on the offscreen
+// platform is created only when something is to be drawn.
+
+#include <CLI/CLI.hpp>
+#include <string>
+
+#include "base/working_state.h"
+#include "power/power_computation.h"
+
+namespace torqvista::cli {
+
+struct DrawingOptions {
+    std::string chart;        // the small power chart as .bmp or .png
+    std::string lang = "CZ";  // CZ, EN or SK
+    bool any() const { return !chart.empty(); }
+};
+
+void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options);
+
+// Draws and writes what the options ask for after the computation; runs the window's power
+// update on an offscreen pct2. Returns kExitOk, or kExitFile with the message on stderr.
+int RunDrawingOutputs(const DrawingOptions& options, WorkingState& state,
+                      const VehicleInputs& vehicle, char decimalSeparator);
+
+}  // namespace torqvista::cli

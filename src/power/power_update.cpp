@@ -1,0 +1,28 @@
+#include "power/power_update.h"
+
+#include "power/results_table.h"
+
+namespace torqvista {
+
+PowerUpdateResult RunPowerUpdate(WorkingState& state, ChartCanvas& S, Trans& trans,
+                                 const PowerUpdateInputs& inputs) {
+    PowerUpdateResult result;
+    // A computation that stops leaves the state it reached; the chart shows that.
+    result.power = ComputePower(state, inputs.vehicle);
+    S.SetBackColor(power_chart_colors::kBackground);
+    DrawPowerChartGrid(S, state.PowerScale, state.TorqueScale, state.RpmScale, inputs.version);
+    DrawPowerCurves(S, state);
+    result.recordText = BuildResultsRecordText(state, inputs.decimalSeparator);
+    result.maxPowerText = MaxPowerText(trans, inputs.vehicle.unit, state);
+    result.maxTorqueText = MaxTorqueText(trans, state);
+    DrawMaximumTexts(S, result.maxPowerText, result.maxTorqueText);
+    return result;
+}
+
+std::optional<PowerUpdateResult> ChoosePowerUnit(WorkingState& state, ChartCanvas& S, Trans& trans,
+                                                 const PowerUpdateInputs& inputs) {
+    if (state.RecordingPath.empty()) return std::nullopt;
+    return RunPowerUpdate(state, S, trans, inputs);
+}
+
+}  // namespace torqvista

@@ -1,0 +1,46 @@
+#pragma once
+// The power update: the one entry point that recomputes power and torque and redraws their
+// chart and table (the Click of the hidden button MyButton6). Every step goes on past a failure
+// of the step before.
+//
+// How the window calls it: read the thirteen boxes and Combo1's list position into a
+// PowerUpdateInputs, choose the canvas (pct22 while Frame6 is shown, else pct2), call
+// RunPowerUpdate, and hand result.recordText to CoolGrid11's DataSource. Combo1's Click calls
+// ChoosePowerUnit instead, which runs the update only when a recording is open. A click on pct2
+// shows Frame6 and then runs the update on pct22; a click on pct22 hides Frame6 and redraws
+// nothing.
+
+#include <optional>
+#include <string>
+
+#include "base/chart_canvas.h"
+#include "base/working_state.h"
+#include "power/power_chart.h"
+#include "power/power_computation.h"
+#include "translation/trans.h"
+
+namespace torqvista {
+
+struct PowerUpdateInputs {
+    VehicleInputs vehicle;        // the boxes' texts and Combo1's list position
+    char decimalSeparator = '.';  // the user's, for the record text
+    ProgramVersion version;       // for the watermark
+};
+
+struct PowerUpdateResult {
+    PowerResult power;          // how far the computation came; drawing goes on either way
+    std::string recordText;     // for CoolGrid11's DataSource; at least the header
+    std::string maxPowerText;   // as drawn on the chart, e.g. "Max kW:137@5600"
+    std::string maxTorqueText;  // e.g. "Max Nm:245@4200"
+};
+
+// Computes (ComputePower), clears the canvas to white, draws the grid for the new axis tops and
+// the two curves, builds the record text and draws the two maximum texts in bold.
+PowerUpdateResult RunPowerUpdate(WorkingState& state, ChartCanvas& S, Trans& trans,
+                                 const PowerUpdateInputs& inputs);
+
+// Combo1's Click: the update when a recording is open, otherwise nothing (nullopt).
+std::optional<PowerUpdateResult> ChoosePowerUnit(WorkingState& state, ChartCanvas& S, Trans& trans,
+                                                 const PowerUpdateInputs& inputs);
+
+}  // namespace torqvista
