@@ -7,10 +7,10 @@
 
 #include "app/frm_splash.h"
 #include "app/program_session.h"
-#include "app/resource_folder.h"
 #include "ui/fonts.h"
 #include "ui/qt_dialogs.h"
 #include "ui/qt_settings_store.h"
+#include "ui/resource_folder.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -1,9 +1,13 @@
-#include "app/resource_folder.h"
+#include "ui/resource_folder.h"
 
 #include <QDir>
 
 namespace torqvista {
 namespace {
+
+// The data folder relative to the executable's folder in an installed program
+// ("../share/torqvista" with the usual folders), from the build.
+constexpr const char* kInstalledDataFolder = TORQVISTA_DATA_FROM_BIN;
 
 bool HasTranslations(const QDir& dir) {
     if (!dir.exists()) return false;

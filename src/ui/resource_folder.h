@@ -8,9 +8,6 @@
 
 namespace torqvista {
 
-// The data folder relative to the executable's folder in an installed program.
-inline constexpr const char* kInstalledDataFolder = "../share/torqvista";
-
 std::string TranslationFolder(const QString& executableFolder);
 
 }  // namespace torqvista
