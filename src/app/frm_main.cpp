@@ -102,8 +102,17 @@ frm_main::frm_main(MainWindowServices services, QWidget* parent)
 frm_main::~frm_main() {
     // The worker must not outlive what it reports to.
     command_.Cancel();
-    if (QApplication::overrideCursor() != nullptr && progressTimer_.isActive())
+    SetWaitCursor(false);
+}
+
+void frm_main::SetWaitCursor(bool wait) {
+    if (wait == waitCursor_) return;
+    waitCursor_ = wait;
+    if (wait) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
         QApplication::restoreOverrideCursor();
+    }
 }
 
 void frm_main::BuildControls() {
@@ -712,7 +721,7 @@ void frm_main::MyButton1_Click() {
         ShowMessage(MessageIcon::Error, trans_.TranslateText(failure));
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetWaitCursor(true);
     BeginAnalysisChart(*pctCanvas_);
     // The work runs on its own copy of the recording; the working state changes only when it
     // hands back, on this thread.
@@ -733,7 +742,7 @@ void frm_main::MyButton1_Click() {
         },
         [this, analysed, result] { FinishAnalysis(std::move(*result), std::move(*analysed)); });
     if (!started) {
-        QApplication::restoreOverrideCursor();
+        SetWaitCursor(false);
         return;
     }
     // Whatever the outcome, the analysis leaves both analyse commands enabled.
@@ -742,7 +751,7 @@ void frm_main::MyButton1_Click() {
 }
 
 void frm_main::FinishAnalysis(AnalysisResult result, WorkingState analysed) {
-    QApplication::restoreOverrideCursor();
+    SetWaitCursor(false);
     // What the detection wrote, in every outcome that got past the input check.
     state_.PulseTime = std::move(analysed.PulseTime);
     state_.PulseRpm = std::move(analysed.PulseRpm);
@@ -858,6 +867,7 @@ void frm_main::MyButton9_Click() {
 
 void frm_main::MyButton5_Click() {
     command_.Cancel();
+    SetWaitCursor(false);
     emit endRequested();
 }
 
@@ -877,7 +887,7 @@ void frm_main::closeEvent(QCloseEvent* event) {
     if (command_.Running()) {
         command_.Cancel();
         HideProgressFrame();
-        QApplication::restoreOverrideCursor();
+        SetWaitCursor(false);
     }
     settings_.SaveValue(kSettingsApplication, kSettingsSection, kLanguageKey, trans_.Language);
     event->accept();

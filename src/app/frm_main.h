@@ -163,6 +163,8 @@ class frm_main : public QMainWindow {
     void HideProgressFrame();
     void UpdateProgressBar();
     void ShowMessage(MessageIcon icon, const std::string& text);
+    // The hourglass while the analysis runs.
+    void SetWaitCursor(bool wait);
 
     WorkingState& state_;
     Trans& trans_;
@@ -232,7 +234,7 @@ class frm_main : public QMainWindow {
     std::string maxTorqueText_;
     LongCommand command_;
     QTimer progressTimer_;
-    bool commandWasOpen_ = false;
+    bool waitCursor_ = false;
     bool analyseWasEnabled_ = false;
     bool menuAnalyseWasEnabled_ = false;
 };

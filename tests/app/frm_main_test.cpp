@@ -22,6 +22,7 @@
 
 #include "analysis/signal_view.h"
 #include "app/program_session.h"
+#include "base/colors.h"
 #include "cli/run_cli.h"
 #include "simulation/run_simulator.h"
 #include "support/temp_dir.h"
@@ -340,6 +341,25 @@ TEST_F(MainWindowTest, MarkerAndSignalViewFollowEachOther) {
     EXPECT_GT(w->positTwips(), before);
 }
 
+TEST_F(MainWindowTest, DigRecordingTrackingShowsTheDigitalSignalLabel) {
+    test::TempDir dir;
+    const fs::path dig = dir / "run.dig";
+    ASSERT_EQ(test::RunCli({"analyse", recording->string(), "--dig", dig.string()}).status, 0);
+    frm_main* w = Start();
+    Open(dig);
+    Analyse();
+    ASSERT_EQ(w->state().CurveLast, 100);
+    ASSERT_GT(w->vars().PointCount, 0);
+    DrawingSurface* pct = w->pct();
+    const QPoint at(200, 100);
+    QTest::mousePress(pct, Qt::MiddleButton, {}, at);
+    QTest::mouseMove(pct, at + QPoint(10, 0));
+    EXPECT_TRUE(Control("digsig")->isVisible());
+    EXPECT_EQ(w->Picture3()->backColor(), Rgb(220, 220, 220));
+    EXPECT_EQ(Pixel(w->Picture3(), 5, 5), QColor(220, 220, 220));
+    QTest::mouseRelease(pct, Qt::MiddleButton, {}, at + QPoint(10, 0));
+}
+
 TEST_F(MainWindowTest, LargeViewOpensAndClosesByClicks) {
     frm_main* w = Start();
     Measure();
@@ -468,6 +488,10 @@ TEST_F(MainWindowTest, LanguageSwitchRebuildsTheWindowAndKeepsTheWorkingState) {
     EXPECT_EQ(s.PulseCount, pulses);
     EXPECT_EQ(s.CurveTime, curve);
     EXPECT_EQ(Control<QLabel>("Label6")->text(), QString());
+    messages.shown.clear();
+    Open(*recording);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(Control("MyButton1")->isEnabled());
 
     Action("mnuslovak")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 2; }));
@@ -505,6 +529,8 @@ TEST_F(MainWindowTest, CommandsDuringAnAnalysisLeaveConsistentState) {
     // click are refused; the result is that of one analysis.
     Click("MyButton1");
     ASSERT_TRUE(w->CommandRunning());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
     EXPECT_FALSE(Control("MyButton1")->isEnabled());
     EXPECT_FALSE(Control("MyButton3")->isEnabled());
     EXPECT_FALSE(Action("mnuenglish")->isEnabled());
@@ -525,12 +551,14 @@ TEST_F(MainWindowTest, CommandsDuringAnAnalysisLeaveConsistentState) {
     EXPECT_EQ(s.CurveLast, 100);
     EXPECT_TRUE(Control("MyButton1")->isEnabled());
     EXPECT_TRUE(Action("mnuenglish")->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // The close box during an analysis ends it: nothing is handed back, the language is saved.
     Click("MyButton1");
     ASSERT_TRUE(w->CommandRunning());
     w->close();
     EXPECT_FALSE(w->CommandRunning());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     QCoreApplication::processEvents();
     EXPECT_EQ(s.PulseRpm, rpm);
     EXPECT_EQ(StoredLanguage(), "CZ");
