@@ -3,10 +3,12 @@
 // main window is up, as the open command does (the desktop entry passes a file this way).
 
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 
 #include "app/frm_splash.h"
 #include "app/program_session.h"
+#include "app/splash_picture.h"
 #include "ui/fonts.h"
 #include "ui/qt_dialogs.h"
 #include "ui/qt_settings_store.h"
@@ -16,6 +18,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torqvista"));
     QApplication::setDesktopFileName(QStringLiteral("torqvista"));
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128})
+        icon.addPixmap(QPixmap::fromImage(torqvista::ProgramIcon(size)));
+    QApplication::setWindowIcon(icon);
     torqvista::RegisterClassicFonts();
 
     torqvista::QtSettingsStore settings;

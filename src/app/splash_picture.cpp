@@ -87,4 +87,38 @@ QImage SplashPicture() {
     return image;
 }
 
+QImage ProgramIcon(int size) {
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Drawn on the SVG's 128-unit grid.
+    p.scale(size / 128.0, size / 128.0);
+
+    QLinearGradient face(0, 6, 0, 122);
+    face.setColorAt(0.0, Rgb(0x2A4D85));
+    face.setColorAt(1.0, Rgb(0x152A4E));
+    p.setPen(QPen(Rgb(0x0C1930), 2));
+    p.setBrush(face);
+    p.drawRoundedRect(QRectF(6, 6, 116, 116), 18, 18);
+
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Rgb(0x4C6E9F), 1.5));
+    for (int x : {40, 62, 84}) p.drawLine(x, 24, x, 100);
+    for (int y : {44, 68}) p.drawLine(20, y, 108, y);
+    p.setPen(QPen(Rgb(0xC9D6E8), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF({QPointF(20, 22), QPointF(20, 100), QPointF(108, 100)}));
+
+    QPainterPath torque(QPointF(22, 78));
+    torque.cubicTo(46, 70, 70, 56, 104, 58);
+    p.setPen(QPen(Rgb(0x3CC35A), 6, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(torque);
+    QPainterPath power(QPointF(22, 94));
+    power.cubicTo(50, 80, 74, 34, 104, 28);
+    p.setPen(QPen(Rgb(0xF03C2E), 8, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(power);
+    p.end();
+    return image;
+}
+
 }  // namespace torqvista

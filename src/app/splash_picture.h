@@ -26,4 +26,8 @@ inline constexpr unsigned kSplashTorqueColor = 0x149A2C;
 
 QImage SplashPicture();
 
+// The program's icon at `size` x `size` pixels, the picture of the installed torqvista.svg: a
+// power curve climbing over a chart grid on a rounded blue face, a torque curve below it.
+QImage ProgramIcon(int size);
+
 }  // namespace torqvista

@@ -137,6 +137,21 @@ TEST_F(AboutTest, SplashPictureShowsTheNameAndTwoCurves) {
     EXPECT_GT(dark, 400);
 }
 
+TEST_F(AboutTest, ProgramIconIsARoundedFaceWithThePowerCurve) {
+    for (int size : {16, 48, 128}) {
+        const QImage icon = ProgramIcon(size);
+        ASSERT_EQ(icon.size(), QSize(size, size));
+        // Outside the rounded corner: transparent; the middle of the face: blue.
+        EXPECT_EQ(icon.pixelColor(0, 0).alpha(), 0) << size;
+        const QColor middle = icon.pixelColor(size * 30 / 128, size * 110 / 128);
+        EXPECT_GT(middle.blue(), middle.red() + 20) << size;
+    }
+    // The power curve's end, red, at (104, 28) of the 128-unit picture.
+    const QColor end = ProgramIcon(128).pixelColor(103, 29);
+    EXPECT_GT(end.red(), 180);
+    EXPECT_LT(end.green(), 120);
+}
+
 TEST_F(AboutTest, AboutOpensWithTheHelpHiddenShowsEachPageAndHidesItAgainNextTime) {
     frm_main* main = session->Start();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
