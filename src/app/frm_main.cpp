@@ -68,7 +68,7 @@ QString Utf8(const std::string& text) { return QString::fromUtf8(text.data(), te
 QFont SansSerif() { return ClassicFont(QStringLiteral("MS Sans Serif"), 8.25); }
 QFont TahomaBold() { return ClassicFont(QStringLiteral("Tahoma"), 8.25, true); }
 
-// The picture box's border and the chart's client area.
+// The speed chart's place in its frame, in twips; the markers' offsets count from its left edge.
 constexpr double kPctLeft = 405;
 constexpr double kPctTop = 570;
 
@@ -83,7 +83,6 @@ frm_main::frm_main(MainWindowServices services, QWidget* parent)
       messages_(services.messages),
       version_(services.version) {
     setObjectName(QStringLiteral("frm_main"));
-    setAttribute(Qt::WA_DeleteOnClose, false);
     setFont(SansSerif());
     setWindowTitle(QStringLiteral(" Torqvista - Velmora 2008 - ") +
                    QString::fromLatin1(kMakerWebAddress));
@@ -761,7 +760,7 @@ void frm_main::FinishAnalysis(AnalysisResult result, WorkingState analysed) {
     state_.LastPulse = analysed.LastPulse;
     state_.RpmCeiling = analysed.RpmCeiling;
     if (result.status == AnalysisStatus::InputRejected) {
-        // The inputs changed between the check and the work; the same message as the check.
+        // The work checks the same texts as above, so this does not happen; shown alike if it does.
         ShowMessage(MessageIcon::Error, trans_.TranslateText(result.message));
         return;
     }
@@ -843,7 +842,7 @@ void frm_main::pct_MouseMove(Qt::MouseButtons buttons, double x) {
 
 // ---- Power chart -----------------------------------------------------------------------------
 
-DrawingSurface* frm_main::PowerSurface() const { return Frame6_->isVisible() ? pct22_ : pct2_; }
+DrawingSurface* frm_main::PowerSurface() const { return !Frame6_->isHidden() ? pct22_ : pct2_; }
 
 void frm_main::Combo1_Click() {
     if (!state_.RecordingPath.empty()) MyButton6_Click();
@@ -969,7 +968,7 @@ void frm_main::MyButton6_Click() {
     inputs.vehicle = ReadVehicleInputs();
     inputs.decimalSeparator = DecimalSeparator();
     inputs.version = version_;
-    SurfaceCanvas& canvas = Frame6_->isVisible() ? *pct22Canvas_ : *pct2Canvas_;
+    SurfaceCanvas& canvas = !Frame6_->isHidden() ? *pct22Canvas_ : *pct2Canvas_;
     const PowerUpdateResult r = RunPowerUpdate(state_, canvas, trans_, inputs);
     maxPowerText_ = r.maxPowerText;
     maxTorqueText_ = r.maxTorqueText;

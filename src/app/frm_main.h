@@ -61,6 +61,10 @@ class frm_main : public QMainWindow {
 
     WorkingState& state() { return state_; }
     MainWindowVars& vars() { return vars_; }
+    Trans& trans() { return trans_; }
+    const ProgramVersion& version() const { return version_; }
+    // A modal message titled with the program's name (text in UTF-8, shown as it stands).
+    void ShowMessage(MessageIcon icon, const std::string& text);
     QWidget* client() const { return client_; }
 
     // A long command (conversion, analysis, a save) is under way on its worker thread.
@@ -162,7 +166,6 @@ class frm_main : public QMainWindow {
     void ShowProgressFrame(const QString& caption);
     void HideProgressFrame();
     void UpdateProgressBar();
-    void ShowMessage(MessageIcon icon, const std::string& text);
     // The hourglass while the analysis runs.
     void SetWaitCursor(bool wait);
 

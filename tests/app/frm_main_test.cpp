@@ -224,7 +224,17 @@ TEST_F(MainWindowTest, StartsCzechInItsLayoutWithTheStartUpEnabling) {
 
 TEST_F(MainWindowTest, WholeMeasurementShowsCurvesBarsAndResults) {
     frm_main* w = Start();
-    Open(*recording);
+    // The simulated recording is 16-bit stereo: the conversion shows the progress frame.
+    chooser.next = QString::fromStdString(recording->string());
+    Click("MyButton3");
+    if (w->CommandRunning()) {
+        EXPECT_TRUE(Control("Frame1")->isVisible());
+        EXPECT_EQ(Control<QGroupBox>("Frame1")->title(),
+                  QStringLiteral("[ Převádím na 8bitů 44kHz Mono ... ]"));
+        EXPECT_FALSE(Control("MyButton3")->isEnabled());
+    }
+    w->WaitForCommand();
+    EXPECT_FALSE(Control("Frame1")->isVisible());
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
     EXPECT_EQ(messages.shown[0].text, kLoadedMessage);
@@ -234,7 +244,11 @@ TEST_F(MainWindowTest, WholeMeasurementShowsCurvesBarsAndResults) {
     for (const char* name : kResultCommands) EXPECT_FALSE(Control(name)->isEnabled()) << name;
     EXPECT_EQ(w->Picture3()->backColor(), 0x00FFFFFFu);
 
-    Analyse();
+    Click("MyButton1");
+    ASSERT_TRUE(w->CommandRunning());
+    EXPECT_TRUE(Control("Frame1")->isVisible());
+    EXPECT_EQ(Control<QGroupBox>("Frame1")->title(), QStringLiteral("[ Analyzuji... ]"));
+    w->WaitForCommand();
     EXPECT_EQ(messages.shown.size(), 1u);
     const WorkingState& s = w->state();
     ASSERT_GT(s.PulseCount, 100);
@@ -509,6 +523,20 @@ TEST_F(MainWindowTest, FirstStartIsCzechAndClosingStoresTheLanguage) {
     EXPECT_EQ(StoredLanguage(), "CZ");
 }
 
+TEST_F(MainWindowTest, NextStartComesUpInTheLanguageChosenLast) {
+    Start();
+    Action("mnuenglish")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 1; }));
+    Click("MyButton5");  // "Konec": ends without the closing step
+    session.reset();
+    ASSERT_TRUE(settings.SaveValue("Torqvista", "Settings", "Other", "x"));  // ignored
+    session = std::make_unique<ProgramSession>(settings, chooser, messages,
+                                               std::string(TORQVISTA_RESOURCE_DIR));
+    Start();
+    EXPECT_EQ(session->trans().Language, "EN");
+    EXPECT_EQ(Control<MyButton>("MyButton5")->caption(), QStringLiteral("Exit"));
+}
+
 TEST_F(MainWindowTest, EndCommandEndsWithoutSavingTheLanguage) {
     Start();
     bool ended = false;
@@ -574,6 +602,20 @@ TEST_F(MainWindowTest, ClosingDuringTheFirstAnalysisLeavesNoSeries) {
     EXPECT_FALSE(w->CommandRunning());
     EXPECT_EQ(w->state().PulseCount, 0);
     EXPECT_TRUE(w->state().PulseRpm.empty());
+}
+
+TEST_F(MainWindowTest, ClosingDuringTheConversionLoadsNothing) {
+    frm_main* w = Start();
+    chooser.next = QString::fromStdString(recording->string());
+    Click("MyButton3");
+    ASSERT_TRUE(w->CommandRunning());
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->CommandRunning());
+    EXPECT_TRUE(w->state().RecordingPath.empty());
+    EXPECT_TRUE(w->state().SampleBuffer.empty());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(StoredLanguage(), "CZ");
 }
 
 TEST_F(MainWindowTest, RejectedAndCancelledOpensChangeNothing) {

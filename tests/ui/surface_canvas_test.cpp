@@ -8,7 +8,10 @@
 #include "analysis/mouse_buttons.h"
 #include "analysis/rpm_grid.h"
 #include "analysis/signal_view.h"
+#include "analysis/speed_chart_drawing.h"
 #include "base/colors.h"
+#include "base/numbers.h"
+#include "simulation/simulated_analysis.h"
 
 namespace torqvista {
 namespace {
@@ -68,6 +71,35 @@ TEST(SurfaceCanvasTest, PulseBarsUnderTheGridLaidOverByAnd) {
     EXPECT_EQ(pct4->image().pixel(0, 40), kWhite);
     EXPECT_EQ(pct4->image().pixel(0, 100), qRgb(0, 128, 0));
     EXPECT_EQ(pct4->image().pixel(3, 100), qRgb(128, 128, 128));
+}
+
+// The analysis's chart step and the curve on real surfaces: the background survives in pcttmp,
+// and the blue curve lies on its points over the restored background.
+TEST(SurfaceCanvasTest, AnalysisBackgroundAndCurve) {
+    SimulatedAnalysis sim = AnalyseSimulatedRun();
+    ASSERT_TRUE(sim.ok()) << sim.error;
+    auto pct = Box(7620, 3780);
+    auto pct2 = Box(4125, 3720);
+    auto pct4 = Box(3435, 2730);
+    auto pcttmp = Box(7620, 3780);
+    auto pcttmp2 = Box(4335, 3495, false);
+    SurfaceCanvas cPct(*pct), cPct2(*pct2), cPct4(*pct4), cTmp(*pcttmp), cTmp2(*pcttmp2);
+    BeginAnalysisChart(cPct);
+    DrawAnalysisChart({cPct, cPct2, cPct4, cTmp, cTmp2}, sim.state, sim.analysis.background);
+    EXPECT_EQ(pcttmp->image(), pct->image());
+
+    const double t = sim.state.PulseTime[static_cast<std::size_t>(sim.state.PulseCount) - 1];
+    SampleStretchAndRedraw(cPct, cTmp, sim.state, sim.vars, sim.run.throttleFrom * 7620 / t,
+                           sim.run.throttleTo * 7620 / t);
+    for (const std::size_t i : {10u, 50u, 90u}) {
+        const ChartPoint p = sim.state.CurvePoints[i];
+        EXPECT_EQ(pct->image().pixel(static_cast<int>(RoundHalfEven(p.x)),
+                                     static_cast<int>(RoundHalfEven(p.y))),
+                  qRgb(0, 0, 255))
+            << i;
+    }
+    // Away from the curve the chart shows the kept background.
+    EXPECT_EQ(pct->image().pixel(3, 3), pcttmp->image().pixel(3, 3));
 }
 
 TEST(SurfaceCanvasTest, CopiesOnlyFromAnotherSurface) {
