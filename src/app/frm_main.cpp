@@ -23,6 +23,8 @@
 #include "analysis/speed_chart_mouse.h"
 #include "analysis/stretch_sampling.h"
 #include "analysis/threshold_lines.h"
+#include "app/frmhelp.h"
+#include "app/maker_contact.h"
 #include "base/colors.h"
 #include "base/numbers.h"
 #include "power/power_update.h"
@@ -33,8 +35,6 @@
 
 namespace torqvista {
 namespace {
-
-constexpr const char* kMakerAddress = "www.velmora.example";
 
 // Twips of the design as pixels.
 int Px(double twips) { return static_cast<int>(RoundHalfEven(twips / kTwipsPerPixel)); }
@@ -85,7 +85,7 @@ frm_main::frm_main(MainWindowServices services, QWidget* parent)
     setObjectName(QStringLiteral("frm_main"));
     setFont(SansSerif());
     setWindowTitle(QStringLiteral(" Torqvista - Velmora 2008 - ") +
-                   QString::fromLatin1(kMakerAddress));
+                   QString::fromLatin1(kMakerWebAddress));
     BuildControls();
     BuildMenus();
     progressTimer_.setInterval(30);
@@ -859,7 +859,9 @@ void frm_main::pct22_Click() { Frame6_->hide(); }
 // ---- Commands of the window itself -----------------------------------------------------------
 
 void frm_main::MyButton9_Click() {
-    // The About window comes with its own change.
+    // Built anew at every opening; the main window takes no input while it is open.
+    frmhelp about(trans_, version_, this);
+    about.exec();
 }
 
 void frm_main::MyButton5_Click() {

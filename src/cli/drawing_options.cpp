@@ -13,15 +13,18 @@
 #include "translation/trans.h"
 #include "ui/fonts.h"
 #include "ui/power_chart_surface.h"
+#include "ui/resource_folder.h"
 #include "ui/surface_canvas.h"
 
 namespace torqvista::cli {
 
+// The folder of the translation files, with a trailing separator: beside the tool, or the
+// installed program's data folder.
 std::string ProgramFolder() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return "./";
-    return exe.parent_path().string() + "/";
+    return TranslationFolder(QString::fromStdString(exe.parent_path().string()));
 }
 
 // Without a requested platform it draws offscreen, so no display is needed. Destroyed before the
