@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "analysis/trimmed_mean.h"
 #include "base/numbers.h"
@@ -246,10 +247,8 @@ TEST(PulseDetectionTest, ScanMatchesTheSampleBySampleRulesOnNoisySignals) {
         inputs.live.ttl = ttl;
         inputs.live.invert = invert;
         // With a progress callback the scan runs in chunks; without one in a single pass.
-        DetectionProgress progress;
-        if (trial % 2 == 0) {
-            progress = [](AnalysisPhase, std::uint64_t, std::uint64_t, LiveDetectionInputs&) {};
-        }
+        AnalysisProgress progress;
+        if (trial % 2 == 0) progress.detecting = [](std::uint64_t, std::uint64_t) {};
         AnalyseRecording(state, inputs, progress);
         SCOPED_TRACE(trial);
         ASSERT_GT(reference.time.size(), 50u);
@@ -265,16 +264,21 @@ TEST(PulseDetectionTest, LiveInputsChangeTheSamplesThatFollow) {
     WorkingState state = StateWith(Buffer(PulseTrain(227, 441)));
     DetectionInputs inputs;
     int calls = 0;
-    AnalyseRecording(state, inputs,
-                     [&](AnalysisPhase phase, std::uint64_t done, std::uint64_t total,
-                         LiveDetectionInputs& live) {
-                         if (phase != AnalysisPhase::Detecting) return;
-                         EXPECT_LE(done, total);
-                         ++calls;
-                         if (done > 40000) live.pulsesPerRev = "1";
-                         if (done > 70000) live.pulsesPerRev = "none";
-                     });
+    AnalysisProgress progress;
+    progress.detecting = [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_LE(done, total);
+        ++calls;
+        if (done > 40000) inputs.live.pulsesPerRev = "1";
+        if (done > 70000) inputs.live.pulsesPerRev = "none";
+    };
+    // The outlier pass reports apart, ending with the whole.
+    std::pair<std::uint64_t, std::uint64_t> lastOutlierReport{};
+    progress.checkingOutliers = [&](std::uint64_t done, std::uint64_t total) {
+        lastOutlierReport = {done, total};
+    };
+    AnalyseRecording(state, inputs, progress);
     EXPECT_GT(calls, 5);
+    EXPECT_EQ(lastOutlierReport, std::make_pair(std::uint64_t{226}, std::uint64_t{226}));
     ASSERT_EQ(state.PulseCount, 227);
     EXPECT_FLOAT_EQ(state.PulseRpm[10], 3000.0f);
     EXPECT_FLOAT_EQ(state.PulseRpm[150], 6000.0f);
@@ -287,14 +291,14 @@ TEST(PulseDetectionTest, SwitchingToTtlMidRunAppliesToTheFollowingSamples) {
     WorkingState state = StateWith(Buffer(PulseTrain(227, 441)));
     DetectionInputs inputs;
     std::uint64_t switchedAt = 0;
-    AnalyseRecording(
-        state, inputs,
-        [&](AnalysisPhase phase, std::uint64_t done, std::uint64_t, LiveDetectionInputs& live) {
-            if (phase == AnalysisPhase::Detecting && done > 50000 && !live.ttl) {
-                live.ttl = true;
-                switchedAt = done;
-            }
-        });
+    AnalysisProgress progress;
+    progress.detecting = [&](std::uint64_t done, std::uint64_t) {
+        if (done > 50000 && !inputs.live.ttl) {
+            inputs.live.ttl = true;
+            switchedAt = done;
+        }
+    };
+    AnalyseRecording(state, inputs, progress);
     ASSERT_GT(switchedAt, 0u);
     const auto before = static_cast<float>((switchedAt - 44) / 441 + 1);
     EXPECT_GE(state.PulseCount, before);
