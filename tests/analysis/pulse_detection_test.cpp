@@ -380,27 +380,27 @@ TEST(PulseDetectionTest, PulseCountDecidesTheOutcome) {
     }
 }
 
-TEST(PulseDetectionTest, SilentAndNoiseRecordingsAreRefused) {
+TEST(PulseDetectionTest, SilenceIsRefusedAndNoiseGivesTheReferencePulses) {
+    // Silence never reaches the peak: no pulse but the spare 0, far too few.
+    WorkingState silent = StateWith(Buffer(std::vector<std::uint8_t>(200000, 128)));
+    DetectionInputs inputs;
+    EXPECT_EQ(AnalyseRecording(silent, inputs).status, AnalysisStatus::TooFewPulses);
+    EXPECT_EQ(silent.PulseCount, 1);
+
+    // Uniform noise crosses the peak and comes back into the rest band often enough for some
+    // hundreds of pulses at random speeds: the analysis goes through with exactly the pulses the
+    // straightforward scan finds.
     std::mt19937 random(3);
     std::uniform_int_distribution<int> anyByte(0, 255);
     std::vector<std::uint8_t> noise(200000);
     for (auto& s : noise) s = static_cast<std::uint8_t>(anyByte(random));
-    for (const auto& samples : {std::vector<std::uint8_t>(200000, 128), noise}) {
-        WorkingState state = StateWith(Buffer(samples));
-        DetectionInputs inputs;
-        const AnalysisResult result = AnalyseRecording(state, inputs);
-        // Pure noise re-arms only rarely: pulses come at random speeds and mostly fail the
-        // outlier test; silence gives no pulse but the spare 0.
-        if (result.status == AnalysisStatus::Done) {
-            EXPECT_GT(state.PulseCount, 50);
-        } else {
-            EXPECT_EQ(result.status, AnalysisStatus::TooFewPulses);
-        }
-    }
-    WorkingState silent = StateWith(Buffer(std::vector<std::uint8_t>(200000, 128)));
-    DetectionInputs inputs;
-    EXPECT_EQ(AnalyseRecording(silent, inputs).status, AnalysisStatus::TooFewPulses);
-    EXPECT_EQ(silent.PulseCount, 1);  // the spare 0 starts a pulse
+    const auto buffer = Buffer(noise);
+    const ReferenceSeries reference = ReferenceDetect(buffer, 40, 20, 60, false, false, 2);
+    ASSERT_GT(reference.time.size(), 50u);
+    WorkingState state = StateWith(buffer);
+    EXPECT_EQ(AnalyseRecording(state, inputs).status, AnalysisStatus::Done);
+    EXPECT_EQ(state.PulseTime, reference.time);
+    EXPECT_EQ(state.PulseRpm, reference.rpm);
 }
 
 TEST(PulseDetectionTest, OutlierBoundariesAreStrict) {
