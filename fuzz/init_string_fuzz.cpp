@@ -15,7 +15,7 @@ class NullCanvas : public torqvista::GridCanvas {
     void Box(torqvista::GridSurface, int, int, int, int, std::uint32_t, std::uint32_t) override {}
     void Frame(torqvista::GridSurface, int, int, int, int, std::uint32_t) override {}
     void Text(torqvista::GridSurface, int, int, std::string_view, std::uint32_t, bool) override {}
-    void Marker(int, int, std::uint32_t) override {}
+    void Marker(int, int, int, std::uint32_t) override {}
     void Show(torqvista::GridSurface) override {}
 };
 

@@ -423,7 +423,7 @@ AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
         result.translateMessage = false;
         return result;
     }
-    if (state.PulseCount - 1 > 50) RunOutlierPass(state, progress.checkingOutliers);
+    if (OutlierPassRuns(state.PulseCount)) RunOutlierPass(state, progress.checkingOutliers);
 
     const float quotient = (state.RpmCeiling + 1000.0f) / 1000.0f;
     state.RpmCeiling = static_cast<float>(1000.0 * RoundHalfEven(quotient));

@@ -75,6 +75,10 @@ inline constexpr const char* kTooFewPulsesMessage =
 // lower-case characters "dig" (an upper-case extension is analysed as sound).
 bool IsDigRecording(const std::string& path);
 
+// Whether an analysis with this many pulse entries runs the outlier pass (at least 52 entries);
+// without it every pulse stays invalid and the ceiling 1000.
+constexpr bool OutlierPassRuns(float pulseCount) { return pulseCount - 1 > 50; }
+
 // A threshold box's number: read, rounded half to even, 0 when outside 0 to 255.
 int ReadThreshold(const std::string& text);
 

@@ -28,6 +28,8 @@ class ChartCanvas {
     virtual void SetBackColor(std::uint32_t color) = 0;
     virtual void SetForeColor(std::uint32_t color) = 0;
     virtual void SetLinePattern(LinePattern pattern) = 0;
+    // Bold or regular face of the box's font for the following text output; it stays set.
+    virtual void SetFontBold(bool bold) = 0;
 
     // Fills the picture with the background colour; the current position becomes (0, 0).
     virtual void Clear() = 0;

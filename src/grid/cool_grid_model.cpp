@@ -284,8 +284,10 @@ void CoolGridModel::DrawSide(double top, std::int32_t n) {
     const int rowHeight = std::max<int>(rowHeight_, 1);
     canvas_->Box(GridSurface::SideBar, 0, Px(top), rowHeight, Px(top) + rowHeight,
                  highlighted ? ColorSelected : colour, kBlack);
+    // Placed by its row slot: the symbol face's glyph cell does not put the triangle in the
+    // row's middle by itself.
     if (n == selectedY_)
-        canvas_->Marker(1, Px(top) - 1, highlighted ? ColorTextSelected : ColorText);
+        canvas_->Marker(1, Px(top), rowHeight, highlighted ? ColorTextSelected : ColorText);
 }
 
 void CoolGridModel::DrawCell(std::int32_t n, int j, double left, double right, double top) {

@@ -23,9 +23,10 @@ class GridCanvas {
     // not clipped to any cell.
     virtual void Text(GridSurface surface, int x, int y, std::string_view text,
                       std::uint32_t colour, bool bold) = 0;
-    // The side bar's selected-record marker, a right-pointing triangle, with its character cell
-    // at (x, y).
-    virtual void Marker(int x, int y, std::uint32_t colour) = 0;
+    // The side bar's selected-record marker, a right-pointing triangle: its character cell's left
+    // edge at x, vertically centred inside the row slot [rowTop, rowTop + rowHeight) and kept off
+    // the slot's top line.
+    virtual void Marker(int x, int rowTop, int rowHeight, std::uint32_t colour) = 0;
     // Shows the surface's new image.
     virtual void Show(GridSurface surface) = 0;
 };

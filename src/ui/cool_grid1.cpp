@@ -4,7 +4,6 @@
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QHash>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLocale>
@@ -13,39 +12,13 @@
 #include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "ui/fonts.h"
 
 namespace torqvista {
 
 namespace {
-
-// Whether the bold cut of a font looks any different from its regular one. Faces without a bold
-// cut of their own that cannot be emboldened either (MS Sans Serif, a bitmap face) render bold
-// exactly like regular; the system draws such a face bold by striking each glyph twice, one
-// pixel apart.
-bool BoldShows(const QFont& font) {
-    static QHash<QString, bool> known;
-    QFont regular = font;
-    regular.setBold(false);
-    regular.setStyleStrategy(QFont::NoAntialias);
-    const QString key = regular.key();
-    if (const auto it = known.constFind(key); it != known.constEnd()) return *it;
-    QFont bold = regular;
-    bold.setBold(true);
-    auto render = [](const QFont& f) {
-        QImage image(64, 32, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter p(&image);
-        p.setFont(f);
-        p.setPen(Qt::black);
-        p.drawText(QPoint(1, 1 + QFontMetrics(f).ascent()), QStringLiteral("Hmx"));
-        return image;
-    };
-    const bool shows = render(regular) != render(bold);
-    known.insert(key, shows);
-    return shows;
-}
 
 QFont ToQFont(const GridFont& f) {
     QFont font = ClassicFont(QString::fromStdString(f.Name), f.Size, f.Bold);
@@ -81,28 +54,71 @@ class CoolGrid1::Canvas : public GridCanvas {
         if (surface == GridSurface::Headers) font.setBold(bold);
         if (s->font() != font) s->setFont(font);
         s->setForeColor(colour);
-        const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-        s->textOut(x, y, shown);
-        if (surface == GridSurface::Headers && bold && !BoldShows(font))
-            s->textOut(x + 1, y, shown);
+        s->textOut(x, y, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
-    void Marker(int x, int y, std::uint32_t colour) override {
+    void Marker(int x, int rowTop, int rowHeight, std::uint32_t colour) override {
         DrawingSurface* s = owner_.sidebar_;
-        s->setForeColor(colour);
-        if (owner_.symbolFont_) {
-            s->textOut(x, y, QStringLiteral("4"));
-            return;
-        }
-        // No symbol font: the same right-pointing triangle as the symbol font's glyph at 9.75
-        // points, 4 pixels wide and 8 high, 5 pixels right of the character cell's corner.
-        for (int row = 0; row < 8; ++row) {
-            const int reach = std::min(row, 7 - row);
-            s->line(x + 5, y + row, x + 5 + reach, y + row, colour);
+        const std::vector<MarkerRun>& shape = MarkerShape();
+        const int height = shape.empty() ? 0 : shape.back().row + 1;
+        // Centred between the row's top line and the next row's, never over either.
+        const int first = rowTop + 1 + std::max(0, (rowHeight - 1 - height) / 2);
+        for (const MarkerRun& run : shape) {
+            const int y = first + run.row;
+            if (y >= rowTop + rowHeight) break;
+            s->line(x + run.left, y, x + run.right, y, colour);
         }
     }
     void Show(GridSurface surface) override { Surface(surface)->update(); }
 
   private:
+    // One row of the triangle's pixels, from its top row, in columns of the character cell.
+    struct MarkerRun {
+        int row, left, right;
+    };
+
+    // The symbol face's "4" where the face is used, else the same right-pointing triangle as it
+    // shows at 9.75 points: 4 pixels wide and 8 high, 5 pixels right of the cell's left edge.
+    const std::vector<MarkerRun>& MarkerShape() {
+        const QFont font = owner_.sidebar_->font();
+        const QString key = owner_.symbolFont_ ? font.key() : QString();
+        if (!markerShape_.empty() && key == markerKey_) return markerShape_;
+        markerKey_ = key;
+        markerShape_.clear();
+        if (owner_.symbolFont_) markerShape_ = GlyphRuns(font, QStringLiteral("4"));
+        if (markerShape_.empty()) {
+            for (int row = 0; row < 8; ++row)
+                markerShape_.push_back({row, 5, 5 + std::min(row, 7 - row)});
+        }
+        return markerShape_;
+    }
+
+    // The inked pixels of a text's glyphs as runs per row, rows counted from the topmost ink.
+    static std::vector<MarkerRun> GlyphRuns(const QFont& font, const QString& text) {
+        const TextPlacement placement = MeasureTextPlacement(font);
+        const int size = 4 * std::max(QFontMetrics(font).height(), 8);
+        QImage image(size, size, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setPen(Qt::black);
+        DrawCellText(p, QPoint(0, 0), font, placement, text);
+        p.end();
+        std::vector<MarkerRun> runs;
+        int top = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                if (line[x] == qRgb(255, 255, 255)) continue;
+                if (top < 0) top = y;
+                if (!runs.empty() && runs.back().row == y - top && runs.back().right == x - 1) {
+                    runs.back().right = x;
+                } else {
+                    runs.push_back({y - top, x, x});
+                }
+            }
+        }
+        return runs;
+    }
+
     DrawingSurface* Surface(GridSurface surface) const {
         switch (surface) {
             case GridSurface::Headers:
@@ -115,6 +131,8 @@ class CoolGrid1::Canvas : public GridCanvas {
         return owner_.grid_;
     }
     CoolGrid1& owner_;
+    QString markerKey_;
+    std::vector<MarkerRun> markerShape_;
 };
 
 CoolGrid1::CoolGrid1(QWidget* parent) : QWidget(parent), canvas_(std::make_unique<Canvas>(*this)) {
@@ -136,6 +154,10 @@ CoolGrid1::CoolGrid1(QWidget* parent) : QWidget(parent), canvas_(std::make_uniqu
     headers_ = makeSurface("headers");
     sidebar_ = makeSurface("sidebar");
     grid_ = makeSurface("grid");
+    // The cell area overlaps the header's bottom line and the side bar's right edge by one pixel;
+    // those black outlines lie on top, so each part keeps its whole outline.
+    sidebar_->raise();
+    headers_->raise();
     headers_->setMouseTracking(true);  // the sizing pointer shows before a button is pressed
     headers_->setFont(ToQFont(model_.FontHeader()));
     grid_->setFont(ToQFont(model_.FontCell()));

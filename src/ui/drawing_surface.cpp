@@ -1,6 +1,5 @@
 #include "ui/drawing_surface.h"
 
-#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <span>
@@ -168,13 +167,11 @@ void DrawingSurface::point(double x, double y, std::uint32_t color) {
 void DrawingSurface::textOut(int x, int y, const QString& text) {
     syncImage();
     if (image_.isNull() || text.isEmpty()) return;
-    QFont f = font();
+    if (!placement_) placement_ = MeasureTextPlacement(font());
     // Crisp glyphs in exactly the text colour, as the charts' bitwise-AND overlays expect.
-    f.setStyleStrategy(QFont::NoAntialias);
     QPainter p(&image_);
-    p.setFont(f);
     p.setPen(ToQColor(foreColor_));
-    p.drawText(QPoint(x, y + QFontMetrics(f).ascent()), text);
+    DrawCellText(p, QPoint(x, y), font(), *placement_, text);
     p.end();
     update();
 }
@@ -245,6 +242,11 @@ void DrawingSurface::paintEvent(QPaintEvent*) {
 }
 
 void DrawingSurface::resizeEvent(QResizeEvent*) { syncImage(); }
+
+void DrawingSurface::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) placement_.reset();
+    QWidget::changeEvent(event);
+}
 
 QPointF DrawingSurface::toScale(const QPointF& widgetPos) const {
     const double o = clientOffset();

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/surface_geometry.h"
+#include "ui/fonts.h"
 
 namespace torqvista {
 
@@ -71,7 +72,8 @@ class DrawingSurface : public QWidget {
     void setCurrentPosition(double x, double y) { current_ = QPointF(x, y); }
 
     // Text whose top-left corner lies at the device pixel (x, y) whatever the scale, in the box's
-    // font and text colour, without a background.
+    // font and text colour, without a background. The baseline lies the face's design ascent
+    // below y; bold shows even in a face without a bold cut.
     void textOut(int x, int y, const QString& text);
 
     // Copies `source`'s picture onto this one from the top-left corners: kSrcCopy replaces,
@@ -108,6 +110,7 @@ class DrawingSurface : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -128,6 +131,8 @@ class DrawingSurface : public QWidget {
     std::uint32_t backColor_;
     std::uint32_t foreColor_;
     QPointF current_;
+    // The current font's text placement, measured at its first text output.
+    std::optional<TextPlacement> placement_;
     bool leftPressedInside_ = false;
 };
 

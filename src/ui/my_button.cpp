@@ -40,16 +40,20 @@ void Ring(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bott
     VLine(p, r.right(), r.top(), r.bottom(), bottomRight);
 }
 
-// The focus rectangle: every other pixel, like the system's dotted focus frame.
+// The focus rectangle, like the system's dotted focus frame: going round it from its top-left
+// corner, dot and gap take turns, so no corner gets two dots in a row or loses its dot.
 void FocusRect(QPainter& p, const QRect& r, const QColor& c) {
     p.setPen(c);
-    for (int x = r.left(); x <= r.right(); x += 2) {
-        p.drawPoint(x, r.top());
-        p.drawPoint(x, r.bottom());
+    const auto dot = [&](int x, int y) {
+        if ((x - r.left() + y - r.top()) % 2 == 0) p.drawPoint(x, y);
+    };
+    for (int x = r.left(); x <= r.right(); ++x) {
+        dot(x, r.top());
+        dot(x, r.bottom());
     }
-    for (int y = r.top(); y <= r.bottom(); y += 2) {
-        p.drawPoint(r.left(), y);
-        p.drawPoint(r.right(), y);
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+        dot(r.left(), y);
+        dot(r.right(), y);
     }
 }
 
@@ -182,7 +186,8 @@ void MyButton::paintEvent(QPaintEvent*) {
         }
     }
 
-    if (hasFocus()) FocusRect(p, r.adjusted(3, 3, -4, -4), Sys(kColorButtonText));
+    // Two pixels of face between the border and the focus rectangle on every side.
+    if (hasFocus()) FocusRect(p, r.adjusted(3, 3, -3, -3), Sys(kColorButtonText));
 }
 
 void MyButton::mousePressEvent(QMouseEvent* e) {

@@ -36,8 +36,9 @@ class RecordingCanvas : public GridCanvas {
               bool bold) override {
         ops.push_back({"text", s, x, y, 0, 0, colour, 0, std::string(text), bold});
     }
-    void Marker(int x, int y, std::uint32_t colour) override {
-        ops.push_back({"marker", GridSurface::SideBar, x, y, 0, 0, colour, 0, "", false});
+    void Marker(int x, int rowTop, int rowHeight, std::uint32_t colour) override {
+        ops.push_back({"marker", GridSurface::SideBar, x, rowTop, x, rowTop + rowHeight, colour, 0,
+                       "", false});
     }
     void Show(GridSurface) override { ++shows; }
 
@@ -349,7 +350,10 @@ TEST_F(GridFixture, SelectedRowHighlightNeedsFocusButTheMarkerDoesNot) {
     grid.FocusIn();
     auto markers = canvas.Find("marker", GridSurface::SideBar);
     ASSERT_EQ(markers.size(), 1u);
-    EXPECT_EQ(markers[0].y1, 14 - 1);
+    // The marker belongs to the row slot of record 2.
+    EXPECT_EQ(markers[0].x1, 1);
+    EXPECT_EQ(markers[0].y1, 14);
+    EXPECT_EQ(markers[0].y2, 28);
     EXPECT_EQ(markers[0].colour, 0xFFFFFFu);
     const auto boxes = canvas.Find("box", GridSurface::Cells);
     EXPECT_EQ(boxes[5].colour, 0xA00000u);  // record 2, column 1

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,18 @@ int Count(const QImage& image, const QRect& rect, QRgb colour) {
         for (int x = rect.left(); x <= rect.right(); ++x)
             if (image.rect().contains(x, y) && image.pixel(x, y) == colour) ++n;
     return n;
+}
+
+// Runs of adjacent columns holding black pixels: the letters of a line of text.
+int LetterCount(const QImage& image) {
+    int runs = 0;
+    bool previous = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const bool ink = Count(image, QRect(x, 0, 1, image.height()), kBlack) > 0;
+        runs += ink && !previous;
+        previous = ink;
+    }
+    return runs;
 }
 
 class CoolGrid1Test : public testing::Test {
@@ -502,9 +516,83 @@ TEST_F(CoolGrid1Test, SortedCaptionIsDrawnBold) {
     ClickHeader(30);
     ASSERT_EQ(model().Column(1).SortState, 1);
     EXPECT_GT(Count(Headers(), caption, kBlack), plain + plain / 4);
+    // Each letter widened on its own: the bold caption has as many separate letters as the
+    // regular text.
+    DrawingSurface regular;
+    regular.resize(120, 14);
+    regular.setBackColor(CoolGridModel::kSystemInactiveBorder);
+    regular.setFont(grid->headers()->font());
+    regular.setFontBold(false);
+    regular.setForeColor(0);
+    regular.textOut(3, 0, QStringLiteral("Čas> "));
+    EXPECT_EQ(LetterCount(Headers().copy(1, 0, 73, 13)), LetterCount(regular.image()));
     model().DisableSort = true;
     grid->RePaint();
     EXPECT_EQ(Count(Headers(), caption, kBlack), plain);
+}
+
+TEST_F(CoolGrid1Test, MarkerSitsInsideItsRowVerticallyCentred) {
+    grid->setDataSource(Records(5));
+    for (const bool symbolFont : {true, false}) {
+        for (const int rowHeight : {14, 20, 11}) {
+            SCOPED_TRACE(std::string(symbolFont ? "font" : "drawn") + " row height " +
+                         std::to_string(rowHeight));
+            grid->setMarkerFromSymbolFont(symbolFont);
+            ASSERT_TRUE(model().SetRowHeight(static_cast<std::uint8_t>(rowHeight)));
+            grid->setSelectedY(2);  // the second row: the row above it holds no marker
+            const QImage side = Side();
+            const int top = rowHeight;
+            // The highlighted row shows the triangle in white on the selection colour.
+            const QRect ink = [&] {
+                QRect r;
+                for (int y = 0; y < side.height(); ++y)
+                    for (int x = 0; x < side.width(); ++x)
+                        if (side.pixel(x, y) == kWhite) r |= QRect(x, y, 1, 1);
+                return r;
+            }();
+            ASSERT_TRUE(ink.isValid());
+            EXPECT_GT(ink.top(), top);  // below the black line above the row
+            EXPECT_LT(ink.bottom(), top + rowHeight);
+            // The row's top line (the side cell is RowHeight pixels wide) stays whole.
+            for (int x = 0; x <= std::min(rowHeight, 14); ++x)
+                EXPECT_EQ(side.pixel(x, top), kBlack) << x;
+            const int above = ink.top() - top;
+            const int below = top + rowHeight - 1 - ink.bottom();
+            EXPECT_LE(std::abs(above - below), 1) << above << " above, " << below << " below";
+            EXPECT_EQ(ink.height(), 8);
+            EXPECT_GE(ink.left(), 1);
+            EXPECT_LE(ink.right(), 13);
+        }
+    }
+}
+
+TEST_F(CoolGrid1Test, HeaderAndSideBarOutlinesShowOverTheCells) {
+    // The cell area overlaps the header's bottom line and the side bar's right edge by one
+    // pixel; the black outlines of those parts stay visible on the screen.
+    grid->setDataSource(Records(5));
+    const QImage shot = grid->grab().toImage();
+    for (const int x : {20, 60, 150, 250, 310}) EXPECT_EQ(shot.pixel(x, 14), kBlack) << x;
+    for (const int y : {20, 40, 60, 100, 180}) EXPECT_EQ(shot.pixel(14, y), kBlack) << y;
+    // The cells' own grid lines still show where nothing else covers them.
+    EXPECT_EQ(shot.pixel(60, 28), kButtonGrey);
+    EXPECT_EQ(shot.pixel(89, 40), kButtonGrey);
+}
+
+TEST_F(CoolGrid1Test, TahomaHeaderKeepsTheAccentsOfItsCaptions) {
+    GridFont tahoma;
+    tahoma.Name = "Tahoma";
+    model().SetFontHeader(tahoma);
+    grid->setDataSource(Records(2));
+    const QImage headers = Headers();
+    // "Čas": the caron's two rows are the top two rows of the header, inside its box.
+    const QRect caron(3, 0, 8, 2);
+    EXPECT_GE(Count(headers, caron, kBlack), 3);
+    // The cells' "t1" stands on the same baseline as 11-pixel Tahoma at the cell's top + 1.
+    const QImage cells = Cells();
+    int bottom = -1;
+    for (int y = 1; y < 14; ++y)
+        if (Count(cells, QRect(3, y, 12, 1), kBlack) > 0) bottom = y;
+    EXPECT_EQ(bottom, 1 + 11 - 1);
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include <QFontInfo>
 #include <QSignalSpy>
 #include <QTest>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "base/colors.h"
 #include "support/temp_dir.h"
@@ -187,6 +191,76 @@ TEST(DrawingSurface, TextGoesToADevicePixelInTheTextColourWithoutBackground) {
     s->textOut(40, 40, "8000");
     EXPECT_GT(CountPixels(s->image(), qRgb(255, 0, 0)), regular);
     EXPECT_EQ(Extent(s->image(), qRgb(255, 0, 0)).top() - text.top(), 20);
+}
+
+// Columns of the picture that hold any pixel of `color`, as runs of adjacent columns.
+std::vector<std::pair<int, int>> InkRuns(const QImage& image, QRgb color) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < image.width(); ++x) {
+        bool ink = false;
+        for (int y = 0; y < image.height() && !ink; ++y) ink = image.pixel(x, y) == color;
+        if (!ink) continue;
+        if (!runs.empty() && runs.back().second == x - 1) {
+            runs.back().second = x;
+        } else {
+            runs.emplace_back(x, x);
+        }
+    }
+    return runs;
+}
+
+TEST(DrawingSurface, TextCellTopIsWhereTheFaceDesignPutsTheAscent) {
+    // 11-pixel Tahoma carries bitmap strikes whose own ascent is 2 pixels short of the face's:
+    // the caron of "Č" reaches the top of the text cell, "H" stands on the baseline 11 pixels
+    // below it.
+    const QRgb ink = qRgb(0, 0, 0);
+    for (const auto& [family, bold] : {std::pair{"Tahoma", false}, std::pair{"Tahoma", true},
+                                       std::pair{"MS Sans Serif", false}}) {
+        SCOPED_TRACE(std::string(family) + (bold ? " bold" : ""));
+        for (const auto& [text, top, bottom] :
+             {std::tuple{"Č", 0, 10}, std::tuple{"H", -1, 10}, std::tuple{"Čas", 0, -1}}) {
+            SCOPED_TRACE(text);
+            auto s = MakeSurface(60, 40);
+            s->setFont(ClassicFont(family, 8.25, bold));
+            s->setForeColor(Rgb(0, 0, 0));
+            s->textOut(7, 12, QString::fromUtf8(text));
+            const QRect r = Extent(s->image(), ink);
+            ASSERT_TRUE(r.isValid());
+            if (top >= 0) {
+                EXPECT_EQ(r.top(), 12 + top);
+            }
+            if (bottom >= 0) {
+                EXPECT_EQ(r.bottom(), 12 + bottom);
+            }
+            EXPECT_GE(r.left(), 7);
+        }
+    }
+}
+
+TEST(DrawingSurface, BoldInAFaceWithoutABoldCutWidensEachGlyphAndKeepsLettersApart) {
+    // MS Sans Serif has no bold cut: every glyph is struck twice one pixel apart and the glyphs
+    // after it move along by one, so the gaps between letters stay as they are.
+    const QRgb ink = qRgb(0, 0, 0);
+    for (const char* text : {"on>", "Výkon> ", "Otáčky< ", "Moment", "Čas"}) {
+        SCOPED_TRACE(text);
+        const QString shown = QString::fromUtf8(text);
+        auto s = MakeSurface(120, 30);
+        s->setFont(ClassicFont("MS Sans Serif", 8.25));
+        s->setForeColor(Rgb(0, 0, 0));
+        s->textOut(5, 5, shown);
+        const auto regular = InkRuns(s->image(), ink);
+        const int regularInk = CountPixels(s->image(), ink);
+        s->clear();
+        s->setFontBold(true);
+        s->textOut(5, 5, shown);
+        const auto bold = InkRuns(s->image(), ink);
+        ASSERT_FALSE(regular.empty());
+        ASSERT_EQ(bold.size(), regular.size());
+        EXPECT_EQ(bold.front().first, regular.front().first);
+        EXPECT_EQ(bold.back().second,
+                  regular.back().second + static_cast<int>(shown.trimmed().size()));
+        EXPECT_GT(CountPixels(s->image(), ink), regularInk + regularInk / 3);
+    }
 }
 
 TEST(DrawingSurface, BlockCopyReplacesOrAndsTheWholePicture) {

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/colors.h"
 #include "ui/fonts.h"
@@ -229,6 +231,41 @@ TEST(MyButton, RaisedFocusedAndBevelledBorders) {
     EXPECT_EQ(focused.pixel(5, 3), kText);
     w.other->setFocus();
     EXPECT_EQ(w.Shot().pixel(3, 3), kFace);
+}
+
+TEST(MyButton, FocusRectangleHasOneInsetAndOneDotPatternAllRound) {
+    Window w;
+    w.button->setCaption("");
+    w.button->setFocus();
+    for (const QSize size : {QSize(110, 25), QSize(111, 25), QSize(110, 26), QSize(75, 23),
+                             QSize(40, 40), QSize(33, 18)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        w.button->resize(size);
+        const QImage shot = w.Shot();
+        // Without a caption the text colour shows only in the focus rectangle.
+        const QRect dots = Extent(shot, kText, shot.rect());
+        ASSERT_TRUE(dots.isValid());
+        EXPECT_EQ(dots.left(), 3);
+        EXPECT_EQ(dots.top(), 3);
+        EXPECT_EQ(size.width() - 1 - dots.right(), 3);
+        EXPECT_EQ(size.height() - 1 - dots.bottom(), 3);
+        // Round the rectangle clockwise from its top-left corner, dot and gap take turns.
+        std::vector<QPoint> ring;
+        for (int x = dots.left(); x < dots.right(); ++x) ring.emplace_back(x, dots.top());
+        for (int y = dots.top(); y < dots.bottom(); ++y) ring.emplace_back(dots.right(), y);
+        for (int x = dots.right(); x > dots.left(); --x) ring.emplace_back(x, dots.bottom());
+        for (int y = dots.bottom(); y > dots.top(); --y) ring.emplace_back(dots.left(), y);
+        int doubled = 0, gaps = 0;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const bool here = shot.pixel(ring[i]) == kText;
+            const bool next = shot.pixel(ring[(i + 1) % ring.size()]) == kText;
+            doubled += here && next;
+            gaps += !here && !next;
+        }
+        EXPECT_EQ(doubled, 0);
+        EXPECT_EQ(gaps, 0);
+        EXPECT_EQ(shot.pixel(dots.topLeft()), kText);
+    }
 }
 
 TEST(MyButton, PressedButtonIsSunkenWithItsContentOnePixelRightAndDown) {

@@ -1,0 +1,65 @@
+#pragma once
+// What the analysis and the evaluated stretch draw on the speed chart `pct`: the background (speed
+// grid, one-second time grid, the spread of the pulse speeds per 2-pixel column) kept in `pcttmp`
+// with the pulse view's grid kept in `pcttmp2`, and the blue curve drawn over the restored
+// background.
+//
+// How the window calls it during the analyse command:
+//   BeginAnalysisChart(pct);                       // before the detection starts
+//   result = AnalyseRecording(state, inputs, ...);
+//   TooFewPulses: EndAnalysisWithTooFewPulses(pct);
+//   Done: if (DrawAnalysisChart({pct, pct2, pct4, pcttmp, pcttmp2}, state, result.background))
+//             set CoolGrid11's ColorCell to white;
+//         vars.PointCount = 0;
+//         SampleStretchAndRedraw(pct, pcttmp, state, vars, limit1Offset, limit2Offset), write its
+//         pointsText into Text1, run the power update (MyButton6); enable; then
+//         tag = DrawSignal(..., 0, ...), DrawPulseBars(..., 0, ...).
+// A left or right click that moves a range marker runs SampleStretchAndRedraw and the power update
+// the same way. Offsets are the markers' left edges minus pct's left edge, in twips.
+
+#include "analysis/pulse_detection.h"
+#include "analysis/speed_chart_geometry.h"
+#include "analysis/stretch_sampling.h"
+#include "base/chart_canvas.h"
+#include "base/working_state.h"
+
+namespace torqvista {
+
+// The five pictures of the analysis's chart step.
+struct AnalysisCharts {
+    ChartCanvas& pct;      // speed chart
+    ChartCanvas& pct2;     // power chart (whitened with the others)
+    ChartCanvas& pct4;     // pulse view
+    ChartCanvas& pcttmp;   // hidden copy of the speed chart's background
+    ChartCanvas& pcttmp2;  // hidden copy of the pulse view's grid
+};
+
+// Before the detection: clears the speed chart and puts it in the twips scale.
+void BeginAnalysisChart(ChartCanvas& pct);
+
+// After a detection with too few pulses: clears the speed chart and returns it to the pixel scale
+// in which the curve is drawn (the kept background and results stay).
+void EndAnalysisWithTooFewPulses(ChartCanvas& pct);
+
+// The chart step of a successful analysis (AnalyseRecording returned Done with `background`):
+// whitens pct, pct2 and pct4 when the outlier pass ran, draws the speed grids up to RpmCeiling,
+// the time grid and the spread columns in twips, returns pct to the pixel scale and copies pct
+// into pcttmp and pct4 into pcttmp2. Returns whether the pictures were whitened, so that the
+// window whitens the results grid's cells too.
+bool DrawAnalysisChart(const AnalysisCharts& charts, const WorkingState& state,
+                       const SpeedChartBackground& background);
+
+// Restores the background from pcttmp, computes the 101-point curve (CurvePoints, CurveTime,
+// CurveRpm, CurveLast = 100) and draws it in blue from a dot at its first point. Does nothing
+// before the charts are ready; returns whether it ran.
+bool Redraw(ChartCanvas& pct, const ChartCanvas& pcttmp, WorkingState& state,
+            const MainWindowVars& vars, const SpeedChartGeometry& geometry = kSpeedChartGeometry);
+
+// Samples the stretch between the range markers and redraws; the caller then writes pointsText
+// into Text1 and runs the power update.
+StretchSampling SampleStretchAndRedraw(ChartCanvas& pct, const ChartCanvas& pcttmp,
+                                       WorkingState& state, MainWindowVars& vars,
+                                       double limit1OffsetTwips, double limit2OffsetTwips,
+                                       const SpeedChartGeometry& geometry = kSpeedChartGeometry);
+
+}  // namespace torqvista
