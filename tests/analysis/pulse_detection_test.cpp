@@ -40,7 +40,8 @@ WorkingState StateWith(std::vector<std::uint8_t> buffer, std::string path = "run
     return state;
 }
 
-// The detection as stated step by step, one sample at a time, for comparison with the scan.
+// The detection the plain way, one sample at a time and every rule in turn, for comparison with
+// the scan that skips ahead.
 struct ReferenceSeries {
     std::vector<float> time, rpm, sample;
 };

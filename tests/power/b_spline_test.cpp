@@ -11,8 +11,8 @@
 namespace torqvista {
 namespace {
 
-// The Cox-de Boor recursion over every control point and every order, written as the
-// definition reads, to check the evaluation that visits only the non-zero functions.
+// The Cox-de Boor recursion over every control point and every order, the plainest form of it,
+// to check the evaluation that visits only the non-zero functions.
 std::vector<double> LiteralBasis(int n, double t, int k) {
     std::vector<double> basis(static_cast<std::size_t>(n) + 2, 0.0);
     std::vector<double> work(basis.size(), 0.0);
