@@ -69,14 +69,17 @@ TORQVISTA_INLINE Vec Load(const double* p) {
     return v;
 }
 TORQVISTA_INLINE void Store(double* p, Vec v) { std::memcpy(p, &v, sizeof v); }
-TORQVISTA_INLINE Vec Splat(double x) { return Vec{x, x, x, x, x, x, x, x}; }
+// A scalar operand is broadcast to every lane (one instruction, not eight inserts).
+TORQVISTA_INLINE Vec Splat(double x) { return Vec{} + x; }
 
 // A factor of the recursion along one level: either the same value for every entry or read
 // from an array indexed like the entries.
 struct Same {
+    TORQVISTA_INLINE explicit Same(double v) : value(v), lanes(Splat(v)) {}
     double value;
+    Vec lanes;
     TORQVISTA_INLINE double At(long) const { return value; }
-    TORQVISTA_INLINE Vec Lanes(long) const { return Splat(value); }
+    TORQVISTA_INLINE Vec Lanes(long) const { return lanes; }
 };
 // Entry r reads values[r + shift].
 struct Row {
