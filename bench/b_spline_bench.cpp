@@ -2,9 +2,11 @@
 // recording (16 972 sampled points; target at most 3 s) and the most points a stretch can hold
 // (32 767). The order follows the point count, so the work grows with its square.
 //
-// The counter "terms/s" counts the recursion's inner steps (one new basis value from two old
-// ones): each is two multiplications by a knot distance and one multiply-add, after the old
-// values were scaled by the knot reciprocal.
+// "terms/s" counts the recursion's inner steps of the full triangle (level j of the order's
+// levels makes j + 1 new basis values from j old ones; each step is three multiplications and
+// one addition) per second of wall time. Values that underflow to 0 are not computed, so the
+// steps actually taken are fewer: about 28 % of the triangle at 16 972 points, 20 % at 32 767.
+// Process CPU time counts both threads.
 
 #include <benchmark/benchmark.h>
 
