@@ -346,6 +346,7 @@ void BSplineCurve(const std::vector<ChartPoint>& controlPoints, int order,
         bases.reserve(static_cast<std::size_t>(workers));
         for (long w = 0; w < workers; ++w) bases.emplace_back(n, order);
         std::vector<std::jthread> helpers;
+        helpers.reserve(static_cast<std::size_t>(workers));
         long started = 1;
         for (long w = 1; w < workers; ++w) {
             try {
