@@ -36,6 +36,10 @@
 namespace torqvista {
 namespace {
 
+// Phases of the analysis as the progress frame tells them apart.
+constexpr int kDetectingPhase = 1;
+constexpr int kCheckingOutliersPhase = 2;
+
 // Twips of the design as pixels.
 int Px(double twips) { return static_cast<int>(RoundHalfEven(twips / kTwipsPerPixel)); }
 
@@ -601,7 +605,7 @@ void frm_main::UpdateProgressBar() {
     const int track = Picture1_->width() - 4;
     const double fraction = std::clamp(command_.Fraction(), 0.0, 1.0);
     Picture2_->resize(static_cast<int>(track * fraction), Picture2_->height());
-    if (command_.Phase() == static_cast<int>(AnalysisPhase::CheckingOutliers) + 1) {
+    if (command_.Phase() == kCheckingOutliersPhase) {
         const QString caption = Utf8(trans_.TranslateText("[ Analýza chyb... ]"));
         if (Frame1_->title() != caption) Frame1_->setTitle(caption);
     }
@@ -732,12 +736,16 @@ void frm_main::MyButton1_Click() {
     const bool started = StartLongCommand(
         Utf8(trans_.TranslateText("[ Analyzuji... ]")),
         [this, analysed, result, inputs]() mutable {
-            *result = AnalyseRecording(*analysed, inputs,
-                                       [this](AnalysisPhase phase, std::uint64_t done,
-                                              std::uint64_t total, LiveDetectionInputs& live) {
-                                           ReportProgress(done, total, static_cast<int>(phase) + 1);
-                                           command_.ReadLiveInputs(live);
-                                       });
+            // Each loop reports under its own phase; the live inputs are refreshed at every report.
+            auto report = [this, &inputs](int phase) {
+                return [this, &inputs, phase](std::uint64_t done, std::uint64_t total) {
+                    ReportProgress(done, total, phase);
+                    command_.ReadLiveInputs(inputs.live);
+                };
+            };
+            *result = AnalyseRecording(
+                *analysed, inputs,
+                AnalysisProgress{report(kDetectingPhase), report(kCheckingOutliersPhase)});
         },
         [this, analysed, result] { FinishAnalysis(std::move(*result), std::move(*analysed)); });
     if (!started) {
