@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
 #include <QStyle>
@@ -165,7 +166,11 @@ void frm_main::BuildControls() {
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Place(e, l, t, w, h);
         boxes_[name] = e;
-        if (lab != nullptr) boxLabels_[e] = lab;
+        if (lab != nullptr) {
+            boxLabels_[e] = lab;
+            // The label names the box to assistive technology (the wheel's label its first box).
+            if (lab->buddy() == nullptr) lab->setBuddy(e);
+        }
         return e;
     };
     const std::uint32_t buttonFace = SystemColor(kColorButtonFace);
@@ -281,8 +286,10 @@ void frm_main::BuildControls() {
     SetForeground(wrong, 0x00FFFFFF);
     wrong->setAlignment(Qt::AlignCenter);
     wrong->hide();
-    label(Frame2_, "Label15", QStringLiteral("Zobrazit v "), 120, 4425, 780, 225);
+    auto* unitLabel = label(Frame2_, "Label15", QStringLiteral("Zobrazit v "), 120, 4425, 780, 225);
     Combo1_ = new QComboBox(Frame2_);
+    // A list is named by its value on some platforms; the label's relation carries its caption.
+    unitLabel->setBuddy(Combo1_);
     Combo1_->setObjectName(QStringLiteral("Combo1"));
     Combo1_->addItem(QStringLiteral("kW"), 0);
     Combo1_->addItem(QStringLiteral("HP"), 1);
@@ -459,6 +466,10 @@ void frm_main::UpdateAccessibleNames() {
     for (QCheckBox* c : {Check1_, Check2_}) c->setAccessibleName(c->text());
     for (auto [box, lab] : boxLabels_) box->setAccessibleName(lab->text().simplified());
     Combo1_->setAccessibleName(findChild<QLabel*>(QStringLiteral("Label15"))->text().simplified());
+    // A popup menu is announced by its own name: the caption of its menu bar item.
+    for (QAction* a : menuBar()->actions()) {
+        if (QMenu* menu = a->menu()) menu->setAccessibleName(a->text().remove(QLatin1Char('&')));
+    }
     CoolGrid11_->setAccessibleName(Frame3_->title());
     for (DrawingSurface* s : {pct_, pct2_, pct22_, pct4_, Picture3_, pcttmp_, pcttmp2_})
         s->setAccessibleName(s->objectName());

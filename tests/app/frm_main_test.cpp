@@ -222,6 +222,38 @@ TEST_F(MainWindowTest, StartsCzechInItsLayoutWithTheStartUpEnabling) {
     EXPECT_EQ(names, WidgetTranslation(w).ControlNames());
 }
 
+// Assistive technology on Linux names a list by its value and finds the caption of a list or a
+// text box through its label relation; a popup menu is announced by its own name.
+TEST_F(MainWindowTest, ListsBoxesAndMenusCarryTheirCaptionsForAssistiveTechnology) {
+    auto label = [](QObject* o) {
+        const auto rels = QAccessible::queryAccessibleInterface(o)->relations(QAccessible::Label);
+        return rels.isEmpty() ? std::string()
+                              : rels.first().first->text(QAccessible::Name).toStdString();
+    };
+    auto menuNames = [this] {
+        std::vector<std::string> names;
+        for (QAction* a : window()->menuBar()->actions())
+            if (a->menu() != nullptr)
+                names.push_back(QAccessible::queryAccessibleInterface(a->menu())
+                                    ->text(QAccessible::Name)
+                                    .toStdString());
+        return names;
+    };
+    Start();
+    EXPECT_EQ(label(Control("Combo1")), "Zobrazit v ");
+    EXPECT_EQ(label(Control("txtspicka")), "Hodnota špičky >");
+    EXPECT_EQ(label(Control("txtvzorku")), "po dobu               vzorků");
+    EXPECT_EQ(label(Control("txtvyska")), "Nadmořská výška:");
+    EXPECT_EQ(label(Control("r1")), "Rozměr kola:");
+    EXPECT_EQ(menuNames(), std::vector<std::string>({"Soubor", "Language"}));
+
+    Action("mnuenglish")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 1; }));
+    EXPECT_EQ(label(Control("tvaha")), Control<QLabel>("Label18")->text().toStdString());
+    EXPECT_NE(Control<QLabel>("Label18")->text(), QStringLiteral("Váha vozu v kg:"));
+    EXPECT_EQ(menuNames(), std::vector<std::string>({"File", "Language"}));
+}
+
 TEST_F(MainWindowTest, WholeMeasurementShowsCurvesBarsAndResults) {
     frm_main* w = Start();
     // The simulated recording is 16-bit stereo: the conversion shows the progress frame.
