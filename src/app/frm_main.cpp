@@ -97,8 +97,10 @@ frm_main::frm_main(MainWindowServices services, QWidget* parent)
     connect(&progressTimer_, &QTimer::timeout, this, &frm_main::UpdateProgressBar);
     StartUp();
     ConnectHandlers();
-    // Fixed single border, no maximise button: the window is its layout's size.
+    // Fixed single border, no maximise button: the window is its layout's size (the thin border
+    // is a Windows notion; elsewhere the fixed size alone keeps the frame from resizing).
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
     adjustSize();
     setFixedSize(sizeHint());
 }

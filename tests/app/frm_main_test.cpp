@@ -168,6 +168,12 @@ TEST_F(MainWindowTest, StartsCzechInItsLayoutWithTheStartUpEnabling) {
     EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral(" Torqvista - Velmora 2008 - ")));
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - version 2.1.13")));
     EXPECT_EQ(w->client()->size(), QSize(891, 587));
+    // A fixed single border with the minimise and close boxes but no maximise box.
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     // Twips of the design divided by 15.
     EXPECT_EQ(Control("frmana")->geometry(), QRect(4, 8, 552, 333));
     EXPECT_EQ(w->pct()->geometry(), QRect(27, 38, 508, 252));
