@@ -195,7 +195,7 @@ void frm_main::BuildControls() {
     posit_ = marker(frmana_, "posit", 0x00C0C000, kPctLeft + positTwips_, kPctTop - 30, 15, 3840);
 
     auto* peakLabel =
-        label(frmana_, "Label4", QStringLiteral("Hodnota špičky >"), 405, 4560, 1230, 225);
+        label(frmana_, "Label4", QStringLiteral("Hodnota špičky >"), 405, 4560, 1245, 225);
     auto* spicka = box(frmana_, "txtspicka", "40", 1650, 4500, 450, 285, peakLabel);
     SetBackground(spicka, 0x00C0C0FF);
     auto* restLabel =

@@ -260,6 +260,32 @@ TEST_F(MainWindowTest, ListsBoxesAndMenusCarryTheirCaptionsForAssistiveTechnolog
     EXPECT_EQ(menuNames(), std::vector<std::string>({"File", "Language"}));
 }
 
+// In every language the window's labels, check boxes and frame titles show their whole text in
+// the place the layout gives them.
+TEST_F(MainWindowTest, EveryCaptionFitsItsPlaceInEveryLanguage) {
+    for (const char* code : {"CZ", "EN", "SK"}) {
+        ASSERT_TRUE(settings.SaveValue("Torqvista", "Settings", "Language", code));
+        session = std::make_unique<ProgramSession>(settings, chooser, messages,
+                                                   std::string(TORQVISTA_RESOURCE_DIR));
+        frm_main* w = Start();
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            if (l->wordWrap() || l->text().isEmpty() || !l->isVisibleTo(w)) continue;
+            const int needed = l->fontMetrics().horizontalAdvance(l->text());
+            EXPECT_LE(needed, l->contentsRect().width())
+                << code << " " << l->objectName().toStdString() << " \"" << l->text().toStdString()
+                << "\"";
+        }
+        for (QCheckBox* c : w->findChildren<QCheckBox*>()) {
+            EXPECT_LE(c->sizeHint().width(), c->width())
+                << code << " " << c->objectName().toStdString();
+        }
+        for (QGroupBox* g : w->findChildren<QGroupBox*>()) {
+            EXPECT_LE(g->minimumSizeHint().width(), g->width())
+                << code << " " << g->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(MainWindowTest, WholeMeasurementShowsCurvesBarsAndResults) {
     frm_main* w = Start();
     // The simulated recording is 16-bit stereo: the conversion shows the progress frame.
