@@ -468,6 +468,8 @@ void frm_main::UpdateAccessibleNames() {
     for (QCheckBox* c : {Check1_, Check2_}) c->setAccessibleName(c->text());
     for (auto [box, lab] : boxLabels_) box->setAccessibleName(lab->text().simplified());
     Combo1_->setAccessibleName(findChild<QLabel*>(QStringLiteral("Label15"))->text().simplified());
+    // A frame inside another would otherwise be announced by the outer frame's caption.
+    for (QGroupBox* frame : findChildren<QGroupBox*>()) frame->setAccessibleName(frame->title());
     // A popup menu is announced by its own name: the caption of its menu bar item.
     for (QAction* a : menuBar()->actions()) {
         if (QMenu* menu = a->menu()) menu->setAccessibleName(a->text().remove(QLatin1Char('&')));
@@ -602,10 +604,15 @@ void frm_main::ShowMessage(MessageIcon icon, const std::string& text) {
 }
 
 void frm_main::ShowProgressFrame(const QString& caption) {
-    Frame1_->setTitle(caption);
+    SetProgressCaption(caption);
     Picture2_->resize(0, Picture2_->height());
     Frame1_->show();
     progressTimer_.start();
+}
+
+void frm_main::SetProgressCaption(const QString& caption) {
+    Frame1_->setTitle(caption);
+    Frame1_->setAccessibleName(caption);
 }
 
 void frm_main::HideProgressFrame() {
@@ -620,7 +627,7 @@ void frm_main::UpdateProgressBar() {
     Picture2_->resize(static_cast<int>(track * fraction), Picture2_->height());
     if (command_.Phase() == kCheckingOutliersPhase) {
         const QString caption = Utf8(trans_.TranslateText("[ Analýza chyb... ]"));
-        if (Frame1_->title() != caption) Frame1_->setTitle(caption);
+        if (Frame1_->title() != caption) SetProgressCaption(caption);
     }
 }
 

@@ -252,12 +252,18 @@ TEST_F(MainWindowTest, ListsBoxesAndMenusCarryTheirCaptionsForAssistiveTechnolog
     EXPECT_EQ(label(Control("txtvyska")), "Nadmořská výška:");
     EXPECT_EQ(label(Control("r1")), "Rozměr kola:");
     EXPECT_EQ(menuNames(), std::vector<std::string>({"Soubor", "Language"}));
+    // A frame inside another is named by its own caption, not by the frame around it.
+    auto name = [](QObject* o) {
+        return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name).toStdString();
+    };
+    EXPECT_EQ(name(Control("Frame1")), "[ Analyzuji ]");
 
     Action("mnuenglish")->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 1; }));
     EXPECT_EQ(label(Control("tvaha")), Control<QLabel>("Label18")->text().toStdString());
     EXPECT_NE(Control<QLabel>("Label18")->text(), QStringLiteral("Váha vozu v kg:"));
     EXPECT_EQ(menuNames(), std::vector<std::string>({"File", "Language"}));
+    EXPECT_EQ(name(Control("Frame1")), Control<QGroupBox>("Frame1")->title().toStdString());
 }
 
 // In every language the window's labels, check boxes and frame titles show their whole text in
@@ -312,6 +318,8 @@ TEST_F(MainWindowTest, WholeMeasurementShowsCurvesBarsAndResults) {
     ASSERT_TRUE(w->CommandRunning());
     EXPECT_TRUE(Control("Frame1")->isVisible());
     EXPECT_EQ(Control<QGroupBox>("Frame1")->title(), QStringLiteral("[ Analyzuji... ]"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Control("Frame1"))->text(QAccessible::Name),
+              QStringLiteral("[ Analyzuji... ]"));
     w->WaitForCommand();
     EXPECT_EQ(messages.shown.size(), 1u);
     const WorkingState& s = w->state();
