@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
 #include <QStyle>
@@ -96,8 +97,10 @@ frm_main::frm_main(MainWindowServices services, QWidget* parent)
     connect(&progressTimer_, &QTimer::timeout, this, &frm_main::UpdateProgressBar);
     StartUp();
     ConnectHandlers();
-    // Fixed single border, no maximise button: the window is its layout's size.
+    // Fixed single border, no maximise button: the window is its layout's size (the thin border
+    // is a Windows notion; elsewhere the fixed size alone keeps the frame from resizing).
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint, true);
     adjustSize();
     setFixedSize(sizeHint());
 }
@@ -165,7 +168,11 @@ void frm_main::BuildControls() {
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         Place(e, l, t, w, h);
         boxes_[name] = e;
-        if (lab != nullptr) boxLabels_[e] = lab;
+        if (lab != nullptr) {
+            boxLabels_[e] = lab;
+            // The label names the box to assistive technology (the wheel's label its first box).
+            if (lab->buddy() == nullptr) lab->setBuddy(e);
+        }
         return e;
     };
     const std::uint32_t buttonFace = SystemColor(kColorButtonFace);
@@ -188,7 +195,7 @@ void frm_main::BuildControls() {
     posit_ = marker(frmana_, "posit", 0x00C0C000, kPctLeft + positTwips_, kPctTop - 30, 15, 3840);
 
     auto* peakLabel =
-        label(frmana_, "Label4", QStringLiteral("Hodnota špičky >"), 405, 4560, 1230, 225);
+        label(frmana_, "Label4", QStringLiteral("Hodnota špičky >"), 405, 4560, 1245, 225);
     auto* spicka = box(frmana_, "txtspicka", "40", 1650, 4500, 450, 285, peakLabel);
     SetBackground(spicka, 0x00C0C0FF);
     auto* restLabel =
@@ -281,8 +288,10 @@ void frm_main::BuildControls() {
     SetForeground(wrong, 0x00FFFFFF);
     wrong->setAlignment(Qt::AlignCenter);
     wrong->hide();
-    label(Frame2_, "Label15", QStringLiteral("Zobrazit v "), 120, 4425, 780, 225);
+    auto* unitLabel = label(Frame2_, "Label15", QStringLiteral("Zobrazit v "), 120, 4425, 780, 225);
     Combo1_ = new QComboBox(Frame2_);
+    // A list is named by its value on some platforms; the label's relation carries its caption.
+    unitLabel->setBuddy(Combo1_);
     Combo1_->setObjectName(QStringLiteral("Combo1"));
     Combo1_->addItem(QStringLiteral("kW"), 0);
     Combo1_->addItem(QStringLiteral("HP"), 1);
@@ -459,6 +468,12 @@ void frm_main::UpdateAccessibleNames() {
     for (QCheckBox* c : {Check1_, Check2_}) c->setAccessibleName(c->text());
     for (auto [box, lab] : boxLabels_) box->setAccessibleName(lab->text().simplified());
     Combo1_->setAccessibleName(findChild<QLabel*>(QStringLiteral("Label15"))->text().simplified());
+    // A frame inside another would otherwise be announced by the outer frame's caption.
+    for (QGroupBox* frame : findChildren<QGroupBox*>()) frame->setAccessibleName(frame->title());
+    // A popup menu is announced by its own name: the caption of its menu bar item.
+    for (QAction* a : menuBar()->actions()) {
+        if (QMenu* menu = a->menu()) menu->setAccessibleName(a->text().remove(QLatin1Char('&')));
+    }
     CoolGrid11_->setAccessibleName(Frame3_->title());
     for (DrawingSurface* s : {pct_, pct2_, pct22_, pct4_, Picture3_, pcttmp_, pcttmp2_})
         s->setAccessibleName(s->objectName());
@@ -589,10 +604,15 @@ void frm_main::ShowMessage(MessageIcon icon, const std::string& text) {
 }
 
 void frm_main::ShowProgressFrame(const QString& caption) {
-    Frame1_->setTitle(caption);
+    SetProgressCaption(caption);
     Picture2_->resize(0, Picture2_->height());
     Frame1_->show();
     progressTimer_.start();
+}
+
+void frm_main::SetProgressCaption(const QString& caption) {
+    Frame1_->setTitle(caption);
+    Frame1_->setAccessibleName(caption);
 }
 
 void frm_main::HideProgressFrame() {
@@ -607,7 +627,7 @@ void frm_main::UpdateProgressBar() {
     Picture2_->resize(static_cast<int>(track * fraction), Picture2_->height());
     if (command_.Phase() == kCheckingOutliersPhase) {
         const QString caption = Utf8(trans_.TranslateText("[ Analýza chyb... ]"));
-        if (Frame1_->title() != caption) Frame1_->setTitle(caption);
+        if (Frame1_->title() != caption) SetProgressCaption(caption);
     }
 }
 

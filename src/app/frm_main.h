@@ -164,6 +164,8 @@ class frm_main : public QMainWindow {
     void Picture3_MouseMove(Qt::MouseButtons buttons, double x);
     void RefreshLiveInputs();
     void ShowProgressFrame(const QString& caption);
+    // The progress frame's caption, also its name for assistive technology.
+    void SetProgressCaption(const QString& caption);
     void HideProgressFrame();
     void UpdateProgressBar();
     // The hourglass while the analysis or a save runs.

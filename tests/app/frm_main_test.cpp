@@ -168,6 +168,12 @@ TEST_F(MainWindowTest, StartsCzechInItsLayoutWithTheStartUpEnabling) {
     EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral(" Torqvista - Velmora 2008 - ")));
     EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - version 2.1.13")));
     EXPECT_EQ(w->client()->size(), QSize(891, 587));
+    // A fixed single border with the minimise and close boxes but no maximise box.
+    EXPECT_EQ(w->minimumSize(), w->maximumSize());
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint));
+    EXPECT_FALSE(w->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     // Twips of the design divided by 15.
     EXPECT_EQ(Control("frmana")->geometry(), QRect(4, 8, 552, 333));
     EXPECT_EQ(w->pct()->geometry(), QRect(27, 38, 508, 252));
@@ -222,6 +228,70 @@ TEST_F(MainWindowTest, StartsCzechInItsLayoutWithTheStartUpEnabling) {
     EXPECT_EQ(names, WidgetTranslation(w).ControlNames());
 }
 
+// Assistive technology on Linux names a list by its value and finds the caption of a list or a
+// text box through its label relation; a popup menu is announced by its own name.
+TEST_F(MainWindowTest, ListsBoxesAndMenusCarryTheirCaptionsForAssistiveTechnology) {
+    auto label = [](QObject* o) {
+        const auto rels = QAccessible::queryAccessibleInterface(o)->relations(QAccessible::Label);
+        return rels.isEmpty() ? std::string()
+                              : rels.first().first->text(QAccessible::Name).toStdString();
+    };
+    auto menuNames = [this] {
+        std::vector<std::string> names;
+        for (QAction* a : window()->menuBar()->actions())
+            if (a->menu() != nullptr)
+                names.push_back(QAccessible::queryAccessibleInterface(a->menu())
+                                    ->text(QAccessible::Name)
+                                    .toStdString());
+        return names;
+    };
+    Start();
+    EXPECT_EQ(label(Control("Combo1")), "Zobrazit v ");
+    EXPECT_EQ(label(Control("txtspicka")), "Hodnota špičky >");
+    EXPECT_EQ(label(Control("txtvzorku")), "po dobu               vzorků");
+    EXPECT_EQ(label(Control("txtvyska")), "Nadmořská výška:");
+    EXPECT_EQ(label(Control("r1")), "Rozměr kola:");
+    EXPECT_EQ(menuNames(), std::vector<std::string>({"Soubor", "Language"}));
+    // A frame inside another is named by its own caption, not by the frame around it.
+    auto name = [](QObject* o) {
+        return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name).toStdString();
+    };
+    EXPECT_EQ(name(Control("Frame1")), "[ Analyzuji ]");
+
+    Action("mnuenglish")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 1; }));
+    EXPECT_EQ(label(Control("tvaha")), Control<QLabel>("Label18")->text().toStdString());
+    EXPECT_NE(Control<QLabel>("Label18")->text(), QStringLiteral("Váha vozu v kg:"));
+    EXPECT_EQ(menuNames(), std::vector<std::string>({"File", "Language"}));
+    EXPECT_EQ(name(Control("Frame1")), Control<QGroupBox>("Frame1")->title().toStdString());
+}
+
+// In every language the window's labels, check boxes and frame titles show their whole text in
+// the place the layout gives them.
+TEST_F(MainWindowTest, EveryCaptionFitsItsPlaceInEveryLanguage) {
+    for (const char* code : {"CZ", "EN", "SK"}) {
+        ASSERT_TRUE(settings.SaveValue("Torqvista", "Settings", "Language", code));
+        session = std::make_unique<ProgramSession>(settings, chooser, messages,
+                                                   std::string(TORQVISTA_RESOURCE_DIR));
+        frm_main* w = Start();
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            if (l->wordWrap() || l->text().isEmpty() || !l->isVisibleTo(w)) continue;
+            const int needed = l->fontMetrics().horizontalAdvance(l->text());
+            EXPECT_LE(needed, l->contentsRect().width())
+                << code << " " << l->objectName().toStdString() << " \"" << l->text().toStdString()
+                << "\"";
+        }
+        for (QCheckBox* c : w->findChildren<QCheckBox*>()) {
+            EXPECT_LE(c->sizeHint().width(), c->width())
+                << code << " " << c->objectName().toStdString();
+        }
+        for (QGroupBox* g : w->findChildren<QGroupBox*>()) {
+            EXPECT_LE(g->minimumSizeHint().width(), g->width())
+                << code << " " << g->objectName().toStdString();
+        }
+    }
+}
+
 TEST_F(MainWindowTest, WholeMeasurementShowsCurvesBarsAndResults) {
     frm_main* w = Start();
     // The simulated recording is 16-bit stereo: the conversion shows the progress frame.
@@ -248,6 +318,8 @@ TEST_F(MainWindowTest, WholeMeasurementShowsCurvesBarsAndResults) {
     ASSERT_TRUE(w->CommandRunning());
     EXPECT_TRUE(Control("Frame1")->isVisible());
     EXPECT_EQ(Control<QGroupBox>("Frame1")->title(), QStringLiteral("[ Analyzuji... ]"));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Control("Frame1"))->text(QAccessible::Name),
+              QStringLiteral("[ Analyzuji... ]"));
     w->WaitForCommand();
     EXPECT_EQ(messages.shown.size(), 1u);
     const WorkingState& s = w->state();
