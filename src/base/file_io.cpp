@@ -1,6 +1,7 @@
 #include "base/file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,19 +14,6 @@ namespace {
 
 std::string Describe(const std::filesystem::path& path, const std::string& what, int err) {
     return what + " \"" + path.string() + "\": " + std::strerror(err);
-}
-
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -69,8 +57,179 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
     return result;
 }
 
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
-                                               std::string_view bytes) {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string CannotWrite(const fs::path& path, const std::string& reason) {
+    return "Cannot write \"" + path.string() + "\": " + reason;
+}
+
+// The path with every symlink along the last component followed: the file a write lands in.
+// A missing final file is fine (it will be created); a loop gives ELOOP.
+bool FollowLinks(const fs::path& path, fs::path& target, int& err) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(target.c_str(), link.data(), link.size());
+        if (n < 0) {
+            err = errno;
+            return false;
+        }
+        link.resize(static_cast<std::size_t>(n));
+        const fs::path next(link);
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    err = ELOOP;
+    return false;
+}
+
+// Where a new file may be made: an unnamed one where the system has them (nothing is left behind
+// whatever happens to the process), else a hidden name of fixed length, so that it fits beside
+// a target whose own name takes all 255 bytes. Returns the descriptor and, for a named file,
+// its path; -1 with errno on failure.
+int CreateTemporary(const fs::path& folder, fs::path& named) {
+    named.clear();
+#ifdef O_TMPFILE
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd >= 0) return fd;
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
+#endif
+    std::random_device random;
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".tv%08x.tmp", static_cast<unsigned>(random()));
+        named = folder / name;
+        const int made = ::open(named.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (made >= 0 || errno != EEXIST) return made;
+    }
+    return -1;
+}
+
+// Blocks every signal that could end the process between giving the written file a temporary
+// name and renaming it into place, so no name is left behind.
+class SignalsHeld {
+  public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        pthread_sigmask(SIG_BLOCK, &all, &saved_);
+    }
+    ~SignalsHeld() { pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+  private:
+    sigset_t saved_{};
+};
+
+// Puts a complete, unnamed temporary file at `target`, replacing what is there. Returns 0 or an
+// errno value.
+int LinkIntoPlace(int fd, const fs::path& folder, const fs::path& target, bool exists) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    if (!exists) {
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno != EEXIST) return errno;
+    }
+    std::random_device random;
+    for (int attempt = 0; attempt < 32; ++attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".tv%08x.tmp", static_cast<unsigned>(random()));
+        const fs::path temp = folder / name;
+        const SignalsHeld held;
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST) continue;
+            return errno;
+        }
+        if (::rename(temp.c_str(), target.c_str()) != 0) {
+            const int err = errno;
+            ::unlink(temp.c_str());
+            return err;
+        }
+        return 0;
+    }
+    return EEXIST;
+}
+
+// Writes the whole content to a new file that then takes the target's place. Returns 0 or an
+// errno value; `noNewFile` tells that the folder refused the new file.
+int Replace(const fs::path& target, std::string_view content, const struct stat* old,
+            bool& noNewFile) {
+    noNewFile = false;
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    fs::path named;
+    const int fd = CreateTemporary(folder, named);
+    if (fd < 0) {
+        noNewFile = errno == EACCES || errno == EPERM;
+        return errno;
+    }
+    int err = 0;
+    if (!WriteAllToDescriptor(fd, content)) err = errno;
+    if (err == 0 && old != nullptr) {
+        // The replacement keeps the old file's permissions and, where allowed, its owner.
+        if (::fchmod(fd, old->st_mode & 07777) != 0) err = errno;
+        if (err == 0 && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
+            [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);
+        }
+    }
+    if (err == 0 && ::fsync(fd) != 0) err = errno;
+    if (err == 0) {
+        if (named.empty()) {
+            err = LinkIntoPlace(fd, folder, target, old != nullptr);
+        } else if (::rename(named.c_str(), target.c_str()) != 0) {
+            err = errno;
+        }
+    }
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err != 0 && !named.empty()) ::unlink(named.c_str());
+    return err;
+}
+
+// Writes into the existing file itself. A regular file gets its old content back when the write
+// fails. Returns 0 or an errno value.
+int WriteInPlace(const fs::path& target, std::string_view content, bool regular) {
+    std::optional<std::vector<std::uint8_t>> saved;
+    if (regular) {
+        ReadResult old = ReadWholeFile(target);
+        if (old.ok()) saved = std::move(old.bytes);
+    }
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | (regular ? O_TRUNC : 0));
+    if (fd < 0) return errno;
+    int err = 0;
+    if (!WriteAllToDescriptor(fd, content)) err = errno;
+    if (err == 0 && regular && ::fsync(fd) != 0) err = errno;
+    if (err != 0 && saved) {
+        if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0) {
+            WriteAllToDescriptor(
+                fd, std::string_view(reinterpret_cast<const char*>(saved->data()), saved->size()));
+        }
+    }
+    if (::close(fd) != 0 && err == 0) err = errno;
+    return err;
+}
+
+}  // namespace
+
+bool WriteAllToDescriptor(int fd, std::string_view bytes) {
+    const char* data = bytes.data();
+    std::size_t size = bytes.size();
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<std::string> WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     return WriteFileAtomically(path, [&](std::string& chunk) {
         chunk.assign(bytes);
         return true;
@@ -78,45 +237,100 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
 }
 
 std::optional<std::string> WriteFileAtomically(
-    const std::filesystem::path& path, const std::function<bool(std::string& chunk)>& produce) {
-    std::filesystem::path folder = path.parent_path();
-    if (folder.empty()) folder = ".";
-    std::random_device rd;
-    std::filesystem::path temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        std::string name = ".";
-        name += path.filename().string();
-        name += ".tmp";
-        name += std::to_string(rd() % 1000000);
-        temp = folder / name;
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
+    const fs::path& path, const std::function<bool(std::string& chunk)>& produce) {
+    if (path.empty()) return CannotWrite(path, "no file name given");
+    fs::path target;
+    int err = 0;
+    if (!FollowLinks(path, target, err)) return CannotWrite(path, std::strerror(err));
+
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (!exists && errno != ENOENT) return CannotWrite(path, std::strerror(errno));
+    if (exists && S_ISDIR(st.st_mode)) return CannotWrite(path, std::strerror(EISDIR));
+    if (!exists) {
+        // A missing folder, or a file where a folder should be, is named as such.
+        fs::path folder = target.parent_path();
+        if (folder.empty()) folder = ".";
+        struct stat fst {};
+        if (::stat(folder.c_str(), &fst) != 0) return CannotWrite(path, std::strerror(errno));
+        if (!S_ISDIR(fst.st_mode)) return CannotWrite(path, std::strerror(ENOTDIR));
+        if (target.filename().empty()) return CannotWrite(path, std::strerror(EISDIR));
     }
-    if (fd < 0) return Describe(path, "Cannot write", errno);
+    const bool regular = exists && S_ISREG(st.st_mode);
+    if (regular) {
+        // Root may write anywhere; a file without any write permission is still not to be
+        // overwritten.
+        if ((st.st_mode & 0222) == 0) return CannotWrite(path, "the file is read-only");
+        if (::access(target.c_str(), W_OK) != 0) return CannotWrite(path, std::strerror(errno));
+    }
 
     std::string chunk;
-    bool ok = produce(chunk);
-    int err = ok ? 0 : EIO;
-    if (ok && !WriteAll(fd, chunk.data(), chunk.size())) {
-        ok = false;
-        err = errno;
+    if (!produce(chunk)) return CannotWrite(path, "the content could not be made");
+
+    if (exists && (!regular || st.st_nlink > 1)) {
+        // Devices and FIFOs are written, not replaced; a hard-linked file stays one file.
+        err = WriteInPlace(target, chunk, regular);
+    } else {
+        bool noNewFile = false;
+        err = Replace(target, chunk, exists ? &st : nullptr, noNewFile);
+        if (err != 0 && noNewFile && exists) err = WriteInPlace(target, chunk, true);
     }
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        err = errno;
+    if (err != 0) return CannotWrite(path, std::strerror(err));
+    return std::nullopt;
+}
+
+namespace {
+
+// What identifies the file an output lands in: the existing file's device and inode, or for a
+// file yet to be made its folder's device and inode and its name.
+struct FileKey {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;
+    bool operator==(const FileKey&) const = default;
+};
+
+// Nothing for a device, FIFO or socket: writing there destroys nothing.
+std::optional<FileKey> KeyOf(const fs::path& path) {
+    fs::path target;
+    int err = 0;
+    if (!FollowLinks(path, target, err)) return std::nullopt;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return std::nullopt;
+        return FileKey{st.st_dev, st.st_ino, {}};
     }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    if (::stat(folder.c_str(), &st) == 0) {
+        return FileKey{st.st_dev, st.st_ino, target.filename().string()};
     }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        err = errno;
+    return FileKey{0, 0, fs::absolute(target).lexically_normal().string()};
+}
+
+}  // namespace
+
+std::optional<std::string> RefuseClashingOutputs(const std::vector<fs::path>& inputs,
+                                                 const std::vector<fs::path>& outputs) {
+    std::vector<std::optional<FileKey>> outputKeys;
+    for (const fs::path& output : outputs) outputKeys.push_back(KeyOf(output));
+    for (const fs::path& input : inputs) {
+        const auto inputKey = KeyOf(input);
+        if (!inputKey) continue;
+        for (std::size_t i = 0; i < outputs.size(); ++i) {
+            if (outputKeys[i] == inputKey) {
+                return "\"" + outputs[i].string() + "\" is the same file as the input \"" +
+                       input.string() + "\"; nothing was written";
+            }
+        }
     }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return Describe(path, "Cannot write", err);
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+            if (outputKeys[i] && outputKeys[i] == outputKeys[j]) {
+                return "\"" + outputs[i].string() + "\" and \"" + outputs[j].string() +
+                       "\" name the same file; nothing was written";
+            }
+        }
     }
     return std::nullopt;
 }

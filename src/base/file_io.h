@@ -1,7 +1,13 @@
 #pragma once
-// Whole-file reads and crash-safe writes. Output goes to a temporary file in the target's folder
-// and is renamed over the target only when complete, so a failure never leaves a half-written
-// file and keeps any old one. Errors come back as a message that names the file and the reason.
+// Whole-file reads and the one write path every output goes through. A write never leaves a
+// half-written file and keeps any old one: the content goes to an unnamed temporary file in the
+// target's folder (a short fixed-length hidden name where the system has no unnamed files) that
+// takes the target's place only when complete. A symlink is followed and its target replaced; a
+// replaced file keeps its mode. Where replacing would be wrong the file is written in place: a
+// device or FIFO, a file with several hard links (each name keeps seeing the same file, as
+// careful editors do), a writable file in a folder that allows no new file. An in-place write of
+// a regular file puts the old content back when it fails. Errors come back as a message that
+// names the file and the reason.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,14 +28,25 @@ struct ReadResult {
 // Reads a whole file. A missing file, a folder, no permission or a read error gives an error.
 ReadResult ReadWholeFile(const std::filesystem::path& path);
 
-// Writes the given bytes to path through a temporary file. Returns an error message, or
-// nullopt on success.
+// Writes the given bytes to path. Returns an error message, or nullopt on success.
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
                                                std::string_view bytes);
 
-// Streams the content through `produce`, which appends to the buffer it gets and may be called
-// once; kept separate so that large outputs need not be built twice.
+// Builds the content with `produce` (called once, before anything is touched; false means it
+// failed and nothing is written) and writes it as above.
 std::optional<std::string> WriteFileAtomically(
     const std::filesystem::path& path, const std::function<bool(std::string& chunk)>& produce);
+
+// Refuses outputs that would destroy an input or each other: an output that is the same file as
+// an input (same device and inode, so links and other spellings count), and two outputs naming
+// the same file, existing or not. Devices and FIFOs are not compared: writing to them replaces
+// nothing. Returns a message naming both files, or nullopt.
+std::optional<std::string> RefuseClashingOutputs(
+    const std::vector<std::filesystem::path>& inputs,
+    const std::vector<std::filesystem::path>& outputs);
+
+// Writes all bytes to a file descriptor, retrying after interruptions. On failure returns false
+// with errno set.
+bool WriteAllToDescriptor(int fd, std::string_view bytes);
 
 }  // namespace torqvista

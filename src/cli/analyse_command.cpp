@@ -2,18 +2,15 @@
 // analysis (load, detection, outlier pass, stretch, curve, power), with JSON, data-file and
 // digitised outputs.
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <span>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,12 +34,19 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
+std::string FormatTwips(double twips) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", twips);
+    return text;
+}
+
 struct AnalyseOptions {
     std::string recording;
     DetectionInputs detection;
-    std::vector<double> markers = {kDefaultMarker1Twips, kDefaultMarker2Twips};
-    std::optional<double> from;
-    std::optional<double> to;
+    std::vector<std::string> markers = {FormatTwips(kDefaultMarker1Twips),
+                                        FormatTwips(kDefaultMarker2Twips)};
+    std::string from;
+    std::string to;
     VehicleInputs vehicle;
     std::string unit = "kW";
     std::string json;
@@ -53,46 +57,6 @@ struct AnalyseOptions {
     std::string digiWav;
     DrawingOptions drawing;
 };
-
-// A regular file mapped read-only: the loader's conversion reads the samples straight from the
-// page cache, without first copying the whole file into memory of its own.
-class MappedFile {
-  public:
-    explicit MappedFile(const std::string& path) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) return;
-        struct stat st {};
-        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-            void* p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ,
-                             MAP_PRIVATE | MAP_POPULATE, fd, 0);
-            if (p != MAP_FAILED) {
-                data_ = static_cast<const std::uint8_t*>(p);
-                size_ = static_cast<std::size_t>(st.st_size);
-            }
-        }
-        ::close(fd);
-    }
-    ~MappedFile() {
-        if (data_ != nullptr) ::munmap(const_cast<std::uint8_t*>(data_), size_);
-    }
-    MappedFile(const MappedFile&) = delete;
-    MappedFile& operator=(const MappedFile&) = delete;
-    bool ok() const { return data_ != nullptr; }
-    std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
-
-  private:
-    const std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
-};
-
-// Loads the recording as the open command does. The raw bytes are not kept: nothing here reads
-// them again. Files that cannot be mapped go through the loader's own reading, which also
-// words the failures.
-RecordingLoadResult LoadForAnalysis(const std::string& path) {
-    const MappedFile file(path);
-    if (!file.ok()) return LoadRecording(path);
-    return LoadRecordingView(path, file.bytes());
-}
 
 // The decimal separator of the user's locale, "." when it is unknown or not one character.
 char LocaleDecimalSeparator() {
@@ -185,19 +149,38 @@ json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWin
     };
 }
 
+// A separator the data file's readers can tell from the numbers and the spaces between them.
+bool IsUsableSeparator(char c) {
+    return std::ispunct(static_cast<unsigned char>(c)) != 0 && c != '+' && c != '-';
+}
+
+double NumberOption(const char* name, const std::string& text) {
+    const auto value = ReadOptionNumber(text);
+    if (!value) throw CLI::ValidationError(name, "\"" + text + "\" is not a number");
+    return *value;
+}
+
+// The recording as --json, --dat, --dig and --digi-wav name it; "-" is standard output.
+constexpr std::string_view kStandardOutput = "-";
+
 int RunAnalyse(AnalyseOptions& o) {
     char separator = '.';
     if (o.decimalSeparator.empty()) {
         separator = LocaleDecimalSeparator();
-    } else if (o.decimalSeparator.size() == 1) {
+        if (!IsUsableSeparator(separator)) separator = '.';
+    } else if (o.decimalSeparator.size() == 1 && IsUsableSeparator(o.decimalSeparator[0])) {
         separator = o.decimalSeparator[0];
     } else {
-        throw CLI::ValidationError("--decimal-separator", "must be a single character");
+        throw CLI::ValidationError("--decimal-separator",
+                                   "must be one punctuation character other than + and - (such "
+                                   "as . or ,) so that the numbers stay readable");
     }
     if (o.markers.size() != 2) throw CLI::ValidationError("--markers", "needs two offsets");
-    if (o.from.has_value() != o.to.has_value()) {
-        throw CLI::ValidationError("--from/--to", "give both or neither");
-    }
+    const double marker1 = NumberOption("--markers", o.markers[0]);
+    const double marker2 = NumberOption("--markers", o.markers[1]);
+    const bool times = !o.from.empty() || !o.to.empty();
+    const double from = times ? NumberOption("--from", o.from) : 0;
+    const double to = times ? NumberOption("--to", o.to) : 0;
     if (o.unit == "kW") {
         o.vehicle.unit = 0;
     } else if (o.unit == "HP") {
@@ -207,10 +190,30 @@ int RunAnalyse(AnalyseOptions& o) {
     } else {
         throw CLI::ValidationError("--unit", "must be kW, HP or PS");
     }
+    const std::vector<std::pair<std::string, std::string*>> outputs = {
+        {"--json", &o.json}, {"--dat", &o.dat}, {"--dig", &o.dig}, {"--digi-wav", &o.digiWav}};
+    std::vector<std::filesystem::path> files;
+    const std::string* toStdout = nullptr;
+    for (const auto& [name, value] : outputs) {
+        if (value->empty()) continue;
+        if (*value != kStandardOutput) {
+            files.push_back(PathFromUtf8(*value));
+        } else if (toStdout != nullptr) {
+            throw CLI::ValidationError(name,
+                                       "standard output (-) is already taken by " + *toStdout);
+        } else {
+            toStdout = &name;
+        }
+    }
+    if (const auto clash = RefuseClashingOutputs({PathFromUtf8(o.recording)}, files)) {
+        std::cerr << *clash << '\n';
+        return kExitUsage;
+    }
 
     WorkingState state;
     MainWindowVars vars;
-    RecordingLoadResult loaded = LoadForAnalysis(o.recording);
+    // Read in pieces straight into the sample buffer: the raw bytes are not needed again.
+    RecordingLoadResult loaded = StreamRecording(o.recording);
     if (loaded.status != LoadStatus::kAccepted) {
         std::cerr << loaded.message << '\n';
         return loaded.status == LoadStatus::kRejected ? kExitRejected : kExitFile;
@@ -225,54 +228,81 @@ int RunAnalyse(AnalyseOptions& o) {
     }
     const SpeedChartGeometry& geometry = kSpeedChartGeometry;
     StretchSampling stretch;
-    MarkerOffsets markers{o.markers[0], o.markers[1], geometry.outerWidthTwips};
-    if (o.from) {
-        stretch = SampleStretchBetween(state, vars, static_cast<float>(*o.from),
-                                       static_cast<float>(*o.to), geometry);
+    MarkerOffsets markers{marker1, marker2, geometry.outerWidthTwips};
+    // The window places markers only on the chart, so a stretch lies within the recording's
+    // time axis; one reaching beyond it would turn a great many pulses into points.
+    const double lastTime = ChartEndTime(state);
+    if (times) {
+        if (std::min(from, to) < 0 || std::max(from, to) > lastTime) {
+            throw CLI::ValidationError(
+                "--from/--to", "the stretch must lie within the recording's time axis, 0 s to " +
+                                   FormatTwips(lastTime) + " s");
+        }
+        stretch = SampleStretchBetween(state, vars, static_cast<float>(from),
+                                       static_cast<float>(to), geometry);
         // The writers take marker offsets: the same times on the chart's time axis.
-        const double lastTime = ChartEndTime(state);
-        markers.x1 = lastTime > 0 ? *o.from * geometry.outerWidthTwips / lastTime : 0;
-        markers.x2 = lastTime > 0 ? *o.to * geometry.outerWidthTwips / lastTime : 0;
+        markers.x1 = lastTime > 0 ? from * geometry.outerWidthTwips / lastTime : 0;
+        markers.x2 = lastTime > 0 ? to * geometry.outerWidthTwips / lastTime : 0;
     } else {
-        stretch = SampleStretch(state, vars, o.markers[0], o.markers[1], geometry);
-    }
-    // An end at infinity would turn every later pulse into a point, and the curve's order with
-    // them: the window cannot place a marker there, so neither can the options.
-    if (!std::isfinite(stretch.from) || !std::isfinite(stretch.to)) {
-        throw CLI::ValidationError(o.from ? "--from/--to" : "--markers",
-                                   "the stretch's times must lie within the single range");
+        if (std::min(marker1, marker2) < 0 ||
+            std::max(marker1, marker2) > geometry.outerWidthTwips) {
+            throw CLI::ValidationError("--markers", "the markers must lie on the chart, 0 to " +
+                                                        FormatTwips(geometry.outerWidthTwips) +
+                                                        " twips");
+        }
+        stretch = SampleStretch(state, vars, marker1, marker2, geometry);
     }
     ComputeSpeedCurve(state, vars, geometry);
     const PowerResult power = ComputePower(state, o.vehicle);
+
+    int status = kExitOk;
     if (!power.complete()) {
         std::cerr << "power computation stopped at point " << power.point << ": "
                   << PowerStopReason(power.stop) << '\n';
+        status = kExitRejected;
     }
-
-    int status = kExitOk;
-    auto report = [&status](const std::optional<std::string>& error) {
+    // A file that cannot be written outranks a refusal.
+    auto report = [&status](const std::optional<std::string>& error, int code = kExitFile) {
         if (error) {
             std::cerr << *error << '\n';
-            status = kExitFile;
+            status = std::max(status, code);
         }
     };
+    auto write = [&](const std::string& name, const std::string& text) {
+        report(name == kStandardOutput ? WriteStandardOutput(text)
+                                       : WriteFileAtomically(PathFromUtf8(name), text));
+    };
     if (!o.json.empty()) {
-        const std::string text = BuildJson(o, state, vars, stretch, power).dump(1) + "\n";
-        if (o.json == "-") {
-            std::cout << text;
-        } else {
-            report(WriteFileAtomically(PathFromUtf8(o.json), text));
-        }
-    } else {
-        std::cout << "max power " << state.MaxPower << ' ' << o.unit << " at " << state.MaxPowerRpm
-                  << " rpm, max torque " << state.MaxTorque << " Nm at " << state.MaxTorqueRpm
-                  << " rpm\n";
+        // File names are bytes: any that are not UTF-8 show as U+FFFD.
+        write(o.json, BuildJson(o, state, vars, stretch, power)
+                              .dump(1, ' ', false, json::error_handler_t::replace) +
+                          "\n");
+    } else if (toStdout == nullptr && power.complete()) {
+        std::ostringstream line;
+        line << "max power " << state.MaxPower << ' ' << o.unit << " at " << state.MaxPowerRpm
+             << " rpm, max torque " << state.MaxTorque << " Nm at " << state.MaxTorqueRpm
+             << " rpm\n";
+        report(WriteStandardOutput(line.str()));
     }
-    if (!o.dat.empty()) report(WriteDataFile(PathFromUtf8(o.dat), state, separator));
+    if (!o.dat.empty()) write(o.dat, BuildDataFileText(state, separator));
     const DigitisedSeries series{state.PulseTime, state.PulseRpm, state.LastPulse, markers};
-    if (!o.dig.empty()) report(WriteDigFile(PathFromUtf8(o.dig), series));
-    if (!o.digiWav.empty()) report(WriteDigiWavFile(PathFromUtf8(o.digiWav), series));
-    if (RunDrawingOutputs(o.drawing, state, o.vehicle, separator) != kExitOk) status = kExitFile;
+    const auto digitised = [&](const std::string& name, auto check, auto build, auto writeFile) {
+        if (name.empty()) return;
+        if (const auto refused = check(series)) {
+            report(RefusedOutput(name, *refused), kExitRejected);
+        } else if (name == kStandardOutput) {
+            std::string bytes;
+            report(build(series, bytes, ProgressCallback{}));
+            if (!bytes.empty()) report(WriteStandardOutput(bytes));
+        } else {
+            report(writeFile(PathFromUtf8(name), series, ProgressCallback{}));
+        }
+    };
+    digitised(o.dig, CheckDigitisedSeries, BuildDigBytes, WriteDigFile);
+    digitised(o.digiWav, CheckDigiWavSeries, BuildDigiWavBytes, WriteDigiWavFile);
+    if (RunDrawingOutputs(o.drawing, state, o.vehicle, separator) != kExitOk) {
+        status = std::max(status, kExitFile);
+    }
     return status;
 }
 
@@ -312,17 +342,25 @@ void AddAnalyseCommand(CLI::App& app, int& exitCode) {
         ->check(CLI::IsMember({"kW", "HP", "PS"}))
         ->capture_default_str();
 
-    cmd->add_option("--json", o->json, "Write the results as JSON to FILE (- for stdout)");
-    cmd->add_flag("--series", o->series, "Add the pulse arrays to the JSON");
-    cmd->add_option("--dat", o->dat, "Write the data file");
+    const CLI::Validator fileName(RefuseEmptyFileName, "FILE");
+    auto* jsonOption = cmd->add_option("--json", o->json,
+                                       "Write the results as JSON to FILE (- for standard output)")
+                           ->check(fileName);
+    cmd->add_flag("--series", o->series, "Add the pulse arrays to the JSON")->needs(jsonOption);
+    cmd->add_option("--dat", o->dat, "Write the data file (- for standard output)")
+        ->check(fileName);
     cmd->add_option("--decimal-separator", o->decimalSeparator,
                     "Decimal separator of the data file (default: the locale's)");
-    cmd->add_option("--dig", o->dig, "Write the marked range as a DIG file");
-    cmd->add_option("--digi-wav", o->digiWav, "Write the marked range as a digitised WAV file");
+    cmd->add_option("--dig", o->dig, "Write the marked range as a DIG file")->check(fileName);
+    cmd->add_option("--digi-wav", o->digiWav, "Write the marked range as a digitised WAV file")
+        ->check(fileName);
     AddDrawingOptions(cmd, o->drawing);
     cmd->footer(
-        "Exit status: 0 done; 1 the recording was rejected or the analysis refused (the "
-        "program's message on stderr); 2 wrong usage; 3 a file could not be read or written.");
+        "An output may not be the recording itself, and no two outputs the same file.\n"
+        "Exit status: 0 done; 1 the recording was rejected, the analysis refused, the power "
+        "computation stopped or a digitised output was refused (the program's message on "
+        "stderr; JSON is still written); 2 wrong usage; 3 a file could not be read or written; "
+        "4 memory ran out.");
     cmd->callback([o, &exitCode] { exitCode = RunAnalyse(*o); });
 }
 

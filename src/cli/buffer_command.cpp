@@ -21,7 +21,12 @@ struct BufferOptions {
 };
 
 int RunBuffer(const BufferOptions& options) {
-    RecordingLoadResult loaded = LoadRecording(options.recording);
+    if (const auto clash =
+            RefuseClashingOutputs({PathFromUtf8(options.recording)}, {PathFromUtf8(options.out)})) {
+        std::cerr << *clash << '\n';
+        return kExitUsage;
+    }
+    RecordingLoadResult loaded = StreamRecording(options.recording);
     if (loaded.status == LoadStatus::kRejected) {
         std::cerr << loaded.message << '\n';
         return kExitRejected;
@@ -30,8 +35,6 @@ int RunBuffer(const BufferOptions& options) {
         std::cerr << loaded.message << '\n';
         return kExitFile;
     }
-    // The raw bytes are not needed any more; give their memory back before the write.
-    std::vector<std::uint8_t>().swap(loaded.FileBytes);
     const std::vector<std::uint8_t>& buffer = loaded.SampleBuffer;
     const auto error = WriteFileAtomically(
         PathFromUtf8(options.out),
@@ -51,11 +54,14 @@ void AddBufferCommand(CLI::App& app, int& exitCode) {
         "buffer",
         "Write the sample buffer of a recording (WAV or DIG), loaded as the program does");
     cmd->add_option("RECORDING", options->recording, "The recording to load")->required();
-    cmd->add_option("OUT", options->out, "The file to write the sample buffer to")->required();
+    cmd->add_option("OUT", options->out, "The file to write the sample buffer to")
+        ->required()
+        ->check(CLI::Validator(RefuseEmptyFileName, "FILE"));
     cmd->footer(
         "OUT receives the 44 header bytes, the samples as 8-bit unsigned mono at 44100 Hz and "
         "the trailing zeros.\nExit status: 0 written; 1 the recording was rejected (the "
-        "program's message on stderr); 2 wrong usage; 3 a file could not be read or written.");
+        "program's message on stderr); 2 wrong usage (also an OUT that is the recording itself); 3 "
+        "a file could not be read or written; 4 memory ran out.");
     cmd->callback([options, &exitCode] { exitCode = RunBuffer(*options); });
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/file_io.h"
+#include "base/numbers.h"
 #include "base/output_paths.h"
 #include "cli/commands.h"
 #include "cli/vehicle_options.h"
@@ -22,7 +23,66 @@ struct SimulateOptions {
     SimulationOptions run;
 };
 
+// Each option within what a car and a recording can be: beyond it the run's arithmetic leaves
+// the numbers (a speed that is not a number, a recording of endless size).
+void CheckBounds(const SimulateOptions& o) {
+    const VehicleInputs& v = o.run.vehicle;
+    struct Bound {
+        const char* option;
+        double value, low, high;
+    };
+    // The vehicle's texts must be plain numbers here: the run is made from them.
+    const std::pair<const char*, const std::string*> texts[] = {{"--final-drive", &v.finalDrive},
+                                                                {"--gear", &v.gear},
+                                                                {"--rim", &v.rim},
+                                                                {"--tyre-width", &v.tyreWidth},
+                                                                {"--tyre-profile", &v.tyreProfile},
+                                                                {"--mass", &v.mass},
+                                                                {"--area", &v.area},
+                                                                {"--cd", &v.cd},
+                                                                {"--losses", &v.losses},
+                                                                {"--temperature", &v.temperature},
+                                                                {"--pressure", &v.pressure},
+                                                                {"--altitude", &v.altitude}};
+    for (const auto& [option, text] : texts) {
+        if (!ReadOptionNumber(*text)) {
+            throw CLI::ValidationError(option, "\"" + *text + "\" is not a number");
+        }
+    }
+    const Bound bounds[] = {
+        {"--final-drive", ReadNumber(v.finalDrive), 0.1, 50},
+        {"--gear", ReadNumber(v.gear), 0.1, 50},
+        {"--rim", ReadNumber(v.rim), 5, 30},
+        {"--tyre-width", ReadNumber(v.tyreWidth), 50, 500},
+        {"--tyre-profile", ReadNumber(v.tyreProfile), 10, 100},
+        {"--mass", ReadNumber(v.mass), 50, 100000},
+        {"--area", ReadNumber(v.area), 100, 20000},
+        {"--cd", ReadNumber(v.cd), 0, 2},
+        {"--losses", ReadNumber(v.losses), 0, 90},
+        {"--temperature", ReadNumber(v.temperature), -60, 60},
+        {"--pressure", ReadNumber(v.pressure), 300, 1200},
+        {"--altitude", ReadNumber(v.altitude), -500, 9000},
+        {"--from-rpm", o.run.fromRpm, 100, 20000},
+        {"--to-rpm", o.run.toRpm, 100, 20000},
+        {"--pulses-per-rev", o.run.pulsesPerRev, 0.01, 100},
+        {"--noise", o.run.noise, 0, 64},
+        {"--spurious", static_cast<double>(o.run.spurious), 0, 10000},
+        {"--dropped", static_cast<double>(o.run.dropped), 0, 100000},
+    };
+    for (const Bound& b : bounds) {
+        if (!(b.value >= b.low && b.value <= b.high)) {
+            char range[64];
+            std::snprintf(range, sizeof range, "%g to %g", b.low, b.high);
+            throw CLI::ValidationError(b.option, std::string("must lie within ") + range);
+        }
+    }
+    if (!(o.run.toRpm > o.run.fromRpm)) {
+        throw CLI::ValidationError("--from-rpm/--to-rpm", "the end speed must be above the start");
+    }
+}
+
 int RunSimulate(SimulateOptions& o) {
+    CheckBounds(o);
     if (!o.torque.empty()) {
         std::string error;
         if (!ParseTorqueCurve(o.torque, o.run.torque, error)) {
@@ -41,7 +101,13 @@ int RunSimulate(SimulateOptions& o) {
         std::cerr << *error << '\n';
         return kExitFile;
     }
-    std::printf("full throttle: %.6f s to %.6f s\n", result.throttleFrom, result.throttleTo);
+    char line[128];
+    std::snprintf(line, sizeof line, "full throttle: %.6f s to %.6f s\n", result.throttleFrom,
+                  result.throttleTo);
+    if (const auto failed = WriteStandardOutput(line)) {
+        std::cerr << *failed << '\n';
+        return kExitFile;
+    }
     return kExitOk;
 }
 
@@ -53,7 +119,9 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
         "simulate",
         "Write a WAV recording of a simulated run: 1 s steady, full throttle to the end speed, "
         "1 s of falling speed; prints the full-throttle interval");
-    cmd->add_option("OUT", o->out, "The WAV file to write")->required();
+    cmd->add_option("OUT", o->out, "The WAV file to write")
+        ->required()
+        ->check(CLI::Validator(RefuseEmptyFileName, "FILE"));
     AddVehicleOptions(cmd, o->run.vehicle);
     cmd->add_option("--torque", o->torque,
                     "Engine torque curve RPM:NM,RPM:NM,... (default "
@@ -79,7 +147,10 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--channels", o->run.channels, "Channels")
         ->check(CLI::IsMember({1, 2}))
         ->capture_default_str();
-    cmd->footer("Exit status: 0 written; 2 wrong usage; 3 the file could not be written.");
+    cmd->footer(
+        "Every value must describe a possible car and run; others are refused.\nExit status: 0 "
+        "written; 2 wrong usage; 3 the file or standard output could not be written; 4 memory "
+        "ran out.");
     cmd->callback([o, &exitCode] { exitCode = RunSimulate(*o); });
 }
 

@@ -52,7 +52,7 @@ std::optional<std::string> BuildDigBytes(const DigitisedSeries& series, std::str
 std::optional<std::string> WriteDigFile(const std::filesystem::path& target,
                                         const DigitisedSeries& series,
                                         const ProgressCallback& progress) {
-    if (auto refused = CheckDigitisedSeries(series)) return refused;
+    if (auto refused = CheckDigitisedSeries(series)) return RefusedOutput(target, *refused);
     return WriteDigitisedFile(target, series, BuildDigBytes, progress);
 }
 

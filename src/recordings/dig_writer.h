@@ -17,7 +17,8 @@ std::optional<std::string> BuildDigBytes(const DigitisedSeries& series, std::str
                                          const ProgressCallback& progress = {});
 
 // Writes the DIG file to `target` (normally DigOutputPath of the recording) through a temporary
-// file. A refused series or a failed write leaves any old file in place and returns a message.
+// file. A refused series or a failed write leaves any old file in place and returns a message
+// that names the file.
 std::optional<std::string> WriteDigFile(const std::filesystem::path& target,
                                         const DigitisedSeries& series,
                                         const ProgressCallback& progress = {});

@@ -24,6 +24,11 @@ std::optional<std::string> CheckLength(const DigitisedSeries& series) {
 
 }  // namespace
 
+std::optional<std::string> CheckDigiWavSeries(const DigitisedSeries& series) {
+    if (auto refused = CheckDigitisedSeries(series)) return refused;
+    return CheckLength(series);
+}
+
 std::optional<std::string> BuildDigiWavBytes(const DigitisedSeries& series, std::string& out,
                                              const ProgressCallback& progress) {
     out.clear();
@@ -79,8 +84,7 @@ std::optional<std::string> BuildDigiWavBytes(const DigitisedSeries& series, std:
 std::optional<std::string> WriteDigiWavFile(const std::filesystem::path& target,
                                             const DigitisedSeries& series,
                                             const ProgressCallback& progress) {
-    if (auto refused = CheckDigitisedSeries(series)) return refused;
-    if (auto refused = CheckLength(series)) return refused;
+    if (auto refused = CheckDigiWavSeries(series)) return RefusedOutput(target, *refused);
     return WriteDigitisedFile(target, series, BuildDigiWavBytes, progress);
 }
 

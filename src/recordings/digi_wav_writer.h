@@ -14,13 +14,17 @@ namespace torqvista {
 // The pulse index is a 16-bit counter: longer series are refused.
 inline constexpr float kMaxDigiWavLastPulse = 32768;
 
+// The series check and the length limit: a message when the series is refused.
+std::optional<std::string> CheckDigiWavSeries(const DigitisedSeries& series);
+
 // Builds the whole file into `out`, sizes final. Returns a message, and leaves `out` empty, when
 // the series is refused or the data would not fit the header's 32-bit sizes.
 std::optional<std::string> BuildDigiWavBytes(const DigitisedSeries& series, std::string& out,
                                              const ProgressCallback& progress = {});
 
 // Writes the file to `target` (normally DigiWavOutputPath of the recording) through a temporary
-// file. A refused series or a failed write leaves any old file in place and returns a message.
+// file. A refused series or a failed write leaves any old file in place and returns a message
+// that names the file.
 std::optional<std::string> WriteDigiWavFile(const std::filesystem::path& target,
                                             const DigitisedSeries& series,
                                             const ProgressCallback& progress = {});

@@ -70,12 +70,16 @@ std::optional<std::string> WriteDigitisedFile(const std::filesystem::path& targe
         try {
             failure = build(series, chunk, progress);
         } catch (const std::bad_alloc&) {
-            failure = "Not enough memory to write \"" + target.string() + "\"";
+            failure = "not enough memory";
         }
         return !failure;
     });
-    if (failure) return failure;
+    if (failure) return RefusedOutput(target, *failure);
     return written;
+}
+
+std::string RefusedOutput(const std::filesystem::path& target, const std::string& reason) {
+    return "Cannot write \"" + target.string() + "\": " + reason;
 }
 
 }  // namespace torqvista

@@ -57,6 +57,9 @@ std::optional<std::string> WriteDigitisedFile(const std::filesystem::path& targe
                                               const DigitisedSeries& series, DigitisedBuilder build,
                                               const ProgressCallback& progress);
 
+// The refusal of an output as shown: the file's name, then the reason.
+std::string RefusedOutput(const std::filesystem::path& target, const std::string& reason);
+
 // Stores a 32-bit little-endian value at `offset` of `out`.
 void StoreUint32(std::string& out, std::size_t offset, std::uint32_t value);
 

@@ -1,6 +1,11 @@
 #include "recordings/recording_loader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -29,9 +34,10 @@ std::uint32_t ReadLittleEndian(std::span<const std::uint8_t> bytes, std::size_t 
 
 // The first channel's sample of each frame, as an offset-128 byte written `Repeat` times. For
 // 16-bit data that is the high byte of the little-endian sample with its sign bit flipped.
+// `data` and `out` start at frame `base` of the file: progress counts from there.
 template <std::size_t FrameSize, std::size_t SampleOffset, std::uint8_t Flip, std::size_t Repeat>
 void ConvertFrames(const std::uint8_t* data, std::size_t frames, std::uint8_t* out,
-                   std::uint64_t fileLength, const ProgressCallback& progress) {
+                   std::uint64_t fileLength, const ProgressCallback& progress, std::size_t base) {
     for (std::size_t first = 0; first < frames;) {
         const std::size_t last = std::min(frames, first + kFramesPerReport);
         const std::uint8_t* in = data + first * FrameSize + SampleOffset;
@@ -42,8 +48,135 @@ void ConvertFrames(const std::uint8_t* data, std::size_t frames, std::uint8_t* o
             for (std::size_t r = 0; r < Repeat; ++r) *to++ = v;
         }
         first = last;
-        if (progress) progress(kRecordingHeaderSize + first * FrameSize, fileLength);
+        if (progress) progress(kRecordingHeaderSize + (base + first) * FrameSize, fileLength);
     }
+}
+
+// The layout's conversion of `frames` frames starting at frame `base`.
+void ConvertLayout(const RecordingHeader& header, const std::uint8_t* data, std::size_t frames,
+                   std::uint8_t* out, std::uint64_t length, const ProgressCallback& progress,
+                   std::size_t base) {
+    const int shape = (header.BitsPerSample == 16 ? 4 : 0) | (header.ChannelCount == 2 ? 2 : 0) |
+                      (header.SampleRate == 22050 ? 1 : 0);
+    switch (shape) {
+        case 1:
+            ConvertFrames<1, 0, 0, 2>(data, frames, out, length, progress, base);
+            break;
+        case 2:
+            ConvertFrames<2, 0, 0, 1>(data, frames, out, length, progress, base);
+            break;
+        case 3:
+            ConvertFrames<2, 0, 0, 2>(data, frames, out, length, progress, base);
+            break;
+        case 4:
+            ConvertFrames<2, 1, 0x80, 1>(data, frames, out, length, progress, base);
+            break;
+        case 5:
+            ConvertFrames<2, 1, 0x80, 2>(data, frames, out, length, progress, base);
+            break;
+        case 6:
+            ConvertFrames<4, 1, 0x80, 1>(data, frames, out, length, progress, base);
+            break;
+        case 7:
+            ConvertFrames<4, 1, 0x80, 2>(data, frames, out, length, progress, base);
+            break;
+        default:
+            break;
+    }
+}
+
+std::string NotEnoughMemory(const std::string& pathUtf8) {
+    return "Not enough memory to load \"" + pathUtf8 + "\"";
+}
+
+std::string CannotRead(const std::string& pathUtf8, const std::string& reason) {
+    return "Cannot read \"" + pathUtf8 + "\": " + reason;
+}
+
+// Reads until `size` bytes are in or the file ends; the count read, or -1 with errno.
+ssize_t ReadFully(int fd, std::uint8_t* into, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, into + got, size - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+// An opened recording whose header bytes have been read and checked.
+struct OpenedRecording {
+    int fd = -1;
+    struct stat st {};
+    std::uint8_t header[kRecordingHeaderSize] = {};
+    std::size_t headerBytes = 0;
+    RecordingHeader fields;
+    ~OpenedRecording() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Opens the file and reads its header; a result that is not kAccepted ends the load.
+RecordingLoadResult OpenRecording(const std::string& pathUtf8, OpenedRecording& file) {
+    RecordingLoadResult result;
+    result.RecordingPath = pathUtf8;
+    result.status = LoadStatus::kFailed;
+    const std::filesystem::path path = PathFromUtf8(pathUtf8);
+    file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file.fd < 0) {
+        result.message = "Cannot open \"" + path.string() + "\": " + std::strerror(errno);
+        return result;
+    }
+    if (::fstat(file.fd, &file.st) != 0 || S_ISDIR(file.st.st_mode)) {
+        result.message =
+            CannotRead(path.string(), std::strerror(S_ISDIR(file.st.st_mode) ? EISDIR : errno));
+        return result;
+    }
+    const ssize_t n = ReadFully(file.fd, file.header, sizeof file.header);
+    if (n < 0) {
+        result.message = CannotRead(path.string(), std::strerror(errno));
+        return result;
+    }
+    file.headerBytes = static_cast<std::size_t>(n);
+    file.fields = ReadRecordingHeader({file.header, file.headerBytes});
+    if (!IsAcceptedHeader(file.fields)) {
+        result.status = LoadStatus::kRejected;
+        result.message = RejectionMessage(pathUtf8);
+        return result;
+    }
+    result.status = LoadStatus::kAccepted;
+    return result;
+}
+
+// Reads what follows the header to the end, after the header's bytes.
+bool ReadRest(const std::string& pathUtf8, OpenedRecording& file, std::vector<std::uint8_t>& bytes,
+              std::string& error) {
+    const bool regular = S_ISREG(file.st.st_mode);
+    // One byte of room beyond the file: the loader appends a terminating 0 without a
+    // reallocation.
+    if (regular && file.st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(file.st.st_size) + 1);
+    bytes.assign(file.header, file.header + file.headerBytes);
+    if (file.headerBytes < kRecordingHeaderSize) return true;
+    std::uint8_t chunk[1 << 16];
+    for (;;) {
+        const ssize_t n = ReadFully(file.fd, chunk, sizeof chunk);
+        if (n < 0) {
+            error = CannotRead(pathUtf8, std::strerror(errno));
+            return false;
+        }
+        bytes.insert(bytes.end(), chunk, chunk + n);
+        if (static_cast<std::size_t>(n) < sizeof chunk) break;
+    }
+    if (regular && bytes.size() < static_cast<std::uint64_t>(file.st.st_size)) {
+        error = CannotRead(pathUtf8, "the file became shorter while it was read");
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -106,32 +239,7 @@ std::vector<std::uint8_t> BuildSampleBuffer(std::span<const std::uint8_t> fileBy
     const std::size_t frames =
         std::min(dataBytes / frameSize, (upper - kRecordingHeaderSize) / repeat);
 
-    const int shape = (wide ? 4 : 0) | (stereo ? 2 : 0) | (doubled ? 1 : 0);
-    switch (shape) {
-        case 1:
-            ConvertFrames<1, 0, 0, 2>(data, frames, out, length, progress);
-            break;
-        case 2:
-            ConvertFrames<2, 0, 0, 1>(data, frames, out, length, progress);
-            break;
-        case 3:
-            ConvertFrames<2, 0, 0, 2>(data, frames, out, length, progress);
-            break;
-        case 4:
-            ConvertFrames<2, 1, 0x80, 1>(data, frames, out, length, progress);
-            break;
-        case 5:
-            ConvertFrames<2, 1, 0x80, 2>(data, frames, out, length, progress);
-            break;
-        case 6:
-            ConvertFrames<4, 1, 0x80, 1>(data, frames, out, length, progress);
-            break;
-        case 7:
-            ConvertFrames<4, 1, 0x80, 2>(data, frames, out, length, progress);
-            break;
-        default:
-            break;
-    }
+    ConvertLayout(header, data, frames, out, length, progress, 0);
     return buffer;
 }
 
@@ -178,20 +286,106 @@ RecordingLoadResult LoadRecordingBytes(std::string pathUtf8, std::vector<std::ui
 }
 
 RecordingLoadResult LoadRecording(const std::string& pathUtf8, const ProgressCallback& progress) {
-    ReadResult read;
+    OpenedRecording file;
+    RecordingLoadResult opened = OpenRecording(pathUtf8, file);
+    if (!opened.accepted()) return opened;
+    std::vector<std::uint8_t> bytes;
+    std::string error;
     try {
-        read = ReadWholeFile(PathFromUtf8(pathUtf8));
+        if (!ReadRest(pathUtf8, file, bytes, error)) {
+            opened.status = LoadStatus::kFailed;
+            opened.message = std::move(error);
+            return opened;
+        }
     } catch (const std::bad_alloc&) {
-        read.error = "Not enough memory to load \"" + pathUtf8 + "\"";
+        opened.status = LoadStatus::kFailed;
+        opened.message = NotEnoughMemory(pathUtf8);
+        return opened;
     }
-    if (!read.ok()) {
-        RecordingLoadResult result;
-        result.status = LoadStatus::kFailed;
-        result.message = std::move(read.error);
-        result.RecordingPath = pathUtf8;
+    return LoadRecordingBytes(pathUtf8, std::move(bytes), progress);
+}
+
+RecordingLoadResult StreamRecording(const std::string& pathUtf8, const ProgressCallback& progress) {
+    OpenedRecording file;
+    RecordingLoadResult result = OpenRecording(pathUtf8, file);
+    if (!result.accepted()) return result;
+    // Without a known length (a pipe) the buffer's size is known only at the end.
+    if (!S_ISREG(file.st.st_mode) || file.headerBytes < kRecordingHeaderSize) {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        try {
+            if (!ReadRest(pathUtf8, file, bytes, error)) {
+                result.status = LoadStatus::kFailed;
+                result.message = std::move(error);
+                return result;
+            }
+            result = LoadRecordingView(pathUtf8, bytes, progress);
+        } catch (const std::bad_alloc&) {
+            result.status = LoadStatus::kFailed;
+            result.message = NotEnoughMemory(pathUtf8);
+        }
         return result;
     }
-    return LoadRecordingBytes(pathUtf8, std::move(read.bytes), progress);
+
+    const RecordingHeader& header = file.fields;
+    const auto length = static_cast<std::uint64_t>(file.st.st_size);
+    const std::size_t upper = SampleBufferUpperIndex(length, header);
+    const std::size_t dataBytes = static_cast<std::size_t>(length) - kRecordingHeaderSize;
+    const std::size_t frameSize = static_cast<std::size_t>(header.BitsPerSample / 8) *
+                                  static_cast<std::size_t>(header.ChannelCount);
+    const std::size_t repeat = header.SampleRate == 22050 ? 2 : 1;
+    const std::size_t frames =
+        std::min(dataBytes / frameSize, (upper - kRecordingHeaderSize) / repeat);
+    auto shorter = [&] {
+        result.SampleBuffer = {};
+        result.status = LoadStatus::kFailed;
+        result.message = CannotRead(pathUtf8, "the file became shorter while it was read");
+        return result;
+    };
+    try {
+        result.SampleBuffer.assign(upper + 1, 0);
+        std::uint8_t* out = result.SampleBuffer.data();
+        std::memcpy(out, file.header, kRecordingHeaderSize);
+        out += kRecordingHeaderSize;
+        if (frameSize == 1 && repeat == 1) {
+            // Already the buffer's own form: read straight into it.
+            const ssize_t n = ReadFully(file.fd, out, dataBytes);
+            if (n < 0) {
+                result.SampleBuffer = {};
+                result.status = LoadStatus::kFailed;
+                result.message = CannotRead(pathUtf8, std::strerror(errno));
+                return result;
+            }
+            if (static_cast<std::size_t>(n) < dataBytes) return shorter();
+        } else {
+            // One progress step of frames per piece, so the reports fall where a whole-file
+            // conversion makes them.
+            std::vector<std::uint8_t> chunk(kFramesPerReport * frameSize);
+            for (std::size_t done = 0; done < frames;) {
+                const std::size_t want = std::min(kFramesPerReport, frames - done);
+                const ssize_t n = ReadFully(file.fd, chunk.data(), want * frameSize);
+                if (n < 0) {
+                    result.SampleBuffer = {};
+                    result.status = LoadStatus::kFailed;
+                    result.message = CannotRead(pathUtf8, std::strerror(errno));
+                    return result;
+                }
+                if (static_cast<std::size_t>(n) < want * frameSize) return shorter();
+                ConvertLayout(header, chunk.data(), want, out + done * repeat, length, progress,
+                              done);
+                done += want;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        result.SampleBuffer = {};
+        result.status = LoadStatus::kFailed;
+        result.message = NotEnoughMemory(pathUtf8);
+        return result;
+    }
+    result.ChannelCount = header.ChannelCount;
+    result.SampleRate = header.SampleRate;
+    result.BitsPerSample = header.BitsPerSample;
+    return result;
 }
 
 bool ApplyRecording(RecordingLoadResult&& result, WorkingState& state, MainWindowVars& window) {

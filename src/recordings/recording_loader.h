@@ -81,7 +81,14 @@ RecordingLoadResult LoadRecordingView(std::string pathUtf8, std::span<const std:
 RecordingLoadResult LoadRecordingBytes(std::string pathUtf8, std::vector<std::uint8_t> bytes,
                                        const ProgressCallback& progress = {});
 
-// Reads the file at `pathUtf8` and loads it. A missing file, a folder, no permission or a read
+// Reads and converts the file at `pathUtf8` in pieces, straight into the sample buffer, without
+// keeping its bytes (FileBytes stays empty): for callers that never need them, at the speed of
+// the read. The header is checked first. A file that becomes shorter while it is read gives
+// kFailed; progress is reported as the whole-file load reports it.
+RecordingLoadResult StreamRecording(const std::string& pathUtf8,
+                                    const ProgressCallback& progress = {});
+
+// Reads the file at `pathUtf8` and loads it. The header is checked as soon as it is read. A missing file, a folder, no permission or a read
 // error gives kFailed with a message naming the file.
 RecordingLoadResult LoadRecording(const std::string& pathUtf8,
                                   const ProgressCallback& progress = {});

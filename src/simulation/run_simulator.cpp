@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numeric>
 #include <random>
 #include <sstream>
 
@@ -16,6 +18,8 @@ constexpr double kFallingSeconds = 1.0;
 constexpr double kFallingRpmPerSecond = 1500.0;
 constexpr double kStep = 1e-4;  // integration step, seconds
 constexpr double kMaxThrottleSeconds = 120.0;
+constexpr double kMaxRpm = 1e5;
+constexpr int kMaxStrayCount = 1000000;
 
 // The vehicle data read as the power computation reads them, and the inverse of its model:
 // engine torque at a speed -> rate of change of engine speed.
@@ -83,6 +87,12 @@ double Integrate(double start, double seconds, double& rpm, double& phase, doubl
         const double k3 = rate(rpm + 0.5 * dt * k2);
         const double k4 = rate(rpm + dt * k3);
         const double next = rpm + dt / 6.0 * (k1 + 2 * k2 + 2 * k3 + k4);
+        // A speed that leaves the numbers or runs away within one step ends the run here: its
+        // pulses could not be counted, let alone stored.
+        if (!std::isfinite(next) || std::fabs(next) > kMaxRpm) {
+            rpm = std::numeric_limits<double>::quiet_NaN();
+            return t;
+        }
         const double before = phase * pulsesPerRev;
         phase += dt * (rpm + next) / 2.0 / 60.0;
         const double after = phase * pulsesPerRev;
@@ -159,6 +169,7 @@ bool ParseTorqueCurve(const std::string& text, std::vector<TorquePoint>& curve,
 
 double InterpolateTorque(const std::vector<TorquePoint>& curve, double rpm) {
     if (curve.empty()) return 0;
+    if (std::isnan(rpm)) return rpm;
     if (rpm <= curve.front().rpm) return curve.front().newtonMetres;
     if (rpm >= curve.back().rpm) return curve.back().newtonMetres;
     const auto upper = std::upper_bound(curve.begin(), curve.end(), rpm,
@@ -181,8 +192,10 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
         result.error = "the pulses per revolution must lie above 0 and up to 100";
     }
     if (!(o.noise >= 0) || !(o.noise <= 64)) result.error = "the noise must lie between 0 and 64";
-    if (o.spurious < 0 || o.dropped < 0)
-        result.error = "spurious and dropped counts must not be negative";
+    if (o.spurious < 0 || o.dropped < 0 || o.spurious > kMaxStrayCount ||
+        o.dropped > kMaxStrayCount) {
+        result.error = "spurious and dropped counts must lie between 0 and 1000000";
+    }
     const std::vector<TorquePoint> torque = o.torque.empty() ? DefaultTorqueCurve() : o.torque;
     const PowerModel model(o.vehicle);
     if (result.ok()) result.error = model.Check();
@@ -200,8 +213,11 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     auto fullThrottle = [&](double n) {
         const double rate = model.RpmRate(n, InterpolateTorque(torque, n));
         if (!(rate > 0) && stall.empty()) {
-            stall = "the engine cannot accelerate at " + std::to_string(static_cast<int>(n)) +
-                    " rpm with this vehicle";
+            char at[64];
+            std::snprintf(at, sizeof at, "%.0f", n);
+            stall = std::isfinite(rate) ? std::string("the engine cannot accelerate at ") + at +
+                                              " rpm with this vehicle"
+                                        : "the vehicle data give no usable acceleration";
         }
         return rate;
     };
@@ -209,8 +225,10 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     t = Integrate(
         t, kMaxThrottleSeconds, rpm, phase, o.pulsesPerRev, fullThrottle,
         [&](double n) { return n >= toRpm || !stall.empty(); }, pulses);
-    if (!stall.empty() || rpm < toRpm) {
-        result.error = stall.empty() ? "the run does not reach the end speed within 120 s" : stall;
+    if (!stall.empty() || !(rpm >= toRpm)) {
+        result.error = !stall.empty()    ? stall
+                       : std::isnan(rpm) ? "the vehicle data make the engine speed run away"
+                                         : "the run does not reach the end speed within 120 s";
         return result;
     }
     result.throttleTo = t;
@@ -222,12 +240,32 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
 
     std::mt19937 random(o.seed);
     // Missing pulses fall in the full-throttle part; stray spikes anywhere.
-    std::vector<double> sensed = pulses;
-    for (int k = 0; k < o.dropped && sensed.size() > 2; ++k) {
+    // Each drop takes the first pulse left at or after a random time. The next pulse left is
+    // found through links that skip dropped ones (with path halving), so many drops stay fast.
+    std::vector<std::size_t> nextLeft(pulses.size() + 1);
+    std::iota(nextLeft.begin(), nextLeft.end(), std::size_t{0});
+    auto firstLeft = [&](std::size_t i) {
+        while (nextLeft[i] != i) {
+            nextLeft[i] = nextLeft[nextLeft[i]];
+            i = nextLeft[i];
+        }
+        return i;
+    };
+    std::size_t left = pulses.size();
+    for (int k = 0; k < o.dropped && left > 2; ++k) {
         std::uniform_real_distribution<double> when(result.throttleFrom, result.throttleTo);
         const double at = when(random);
-        auto it = std::lower_bound(sensed.begin(), sensed.end(), at);
-        if (it != sensed.end()) sensed.erase(it);
+        const auto from = static_cast<std::size_t>(
+            std::lower_bound(pulses.begin(), pulses.end(), at) - pulses.begin());
+        const std::size_t i = firstLeft(from);
+        if (i == pulses.size()) continue;
+        nextLeft[i] = i + 1;
+        --left;
+    }
+    std::vector<double> sensed;
+    sensed.reserve(left);
+    for (std::size_t i = 0; i < pulses.size(); ++i) {
+        if (nextLeft[i] == i) sensed.push_back(pulses[i]);
     }
     std::vector<double> spikes;
     std::uniform_real_distribution<double> anywhere(0.05, duration - 0.05);
@@ -235,7 +273,14 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     std::sort(spikes.begin(), spikes.end());
     result.pulseTimes = pulses;
 
-    const auto frames = static_cast<std::size_t>(duration * o.sampleRate);
+    // The run's size is known before anything of that size is allocated.
+    const double frameCount = duration * o.sampleRate;
+    const double bytes = frameCount * o.channels * (o.bitsPerSample / 8);
+    if (!(bytes < static_cast<double>(std::numeric_limits<std::uint32_t>::max() - 36))) {
+        result.error = "the recording would not fit a WAV file";
+        return result;
+    }
+    const auto frames = static_cast<std::size_t>(frameCount);
     const double rate = o.sampleRate;
     std::vector<double> level(frames, 0.0);
     const bool ttl = o.sensor != SimulatedSensor::Burst;

@@ -8,6 +8,7 @@
 
 #include "analysis/pulse_detection.h"
 #include "cli/run_cli.h"
+#include "recordings/dig_writer.h"
 #include "recordings/recording_loader.h"
 #include "recordings/wav_fixture.h"
 #include "simulation/run_simulator.h"
@@ -177,10 +178,27 @@ TEST(AnalyseCommand, RefusalsAndStatuses) {
         {{run.path, "--from", "1"}, 2, ""},
         {{run.path, "--from", "1", "--to", "2", "--markers", "1", "2"}, 2, ""},
         {{run.path, "--decimal-separator", "ab"}, 2, ""},
+        {{run.path, "--decimal-separator", "0"}, 2, ""},
+        {{run.path, "--decimal-separator", "-"}, 2, ""},
+        {{run.path, "--decimal-separator", "e"}, 2, ""},
+        {{run.path, "--decimal-separator", " "}, 2, ""},
+        {{run.path, "--series"}, 2, ""},
+        {{run.path, "--json", ""}, 2, ""},
+        {{run.path, "--dat", ""}, 2, ""},
+        {{run.path, "--dig", ""}, 2, ""},
+        {{run.path, "--digi-wav", ""}, 2, ""},
+        {{run.path, "--from", "", "--to", "2"}, 2, ""},
+        {{run.path, "--from", "x", "--to", "2"}, 2, ""},
+        {{run.path, "--from", "100", "--to", "200"}, 2, ""},  // after the recording's end
+        {{run.path, "--from", "-7000", "--to", "3"}, 2, ""},
+        {{run.path, "--markers", "-1e5", "7395"}, 2, ""},
+        {{run.path, "--markers", "210", "9000"}, 2, ""},
         {{run.path, "--from", "0", "--to", "1e39"}, 2, ""},  // beyond the single range
         {{run.path, "--markers", "0", "1e300"}, 2, ""},
         {{run.path, "--json", (dir / "no" / "out.json").string()}, 3, ""},
         {{run.path, "--dat", (dir / "no" / "out.dat").string()}, 3, ""},
+        {{run.path, "--dat", dir.path().string() + "/"}, 3, ""},
+        {{run.path, "--dat", "/"}, 3, ""},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args = {"analyse"};
@@ -192,18 +210,24 @@ TEST(AnalyseCommand, RefusalsAndStatuses) {
             EXPECT_EQ(result.err, c.message + "\n");
         }
         if (c.status == 3) {
-            EXPECT_FALSE(result.err.empty());
+            EXPECT_NE(result.err.find(c.args.back()), std::string::npos) << result.err;
+            EXPECT_EQ(result.err.find("busy"), std::string::npos) << result.err;
+            EXPECT_EQ(result.err.find("Not a directory"), std::string::npos) << result.err;
+        }
+        if (c.status == 2) {
+            EXPECT_NE(result.err.find(c.args[1]), std::string::npos) << result.err;
         }
     }
 }
 
-TEST(AnalyseCommand, PowerStopIsReportedNotPrintedAsNaN) {
+TEST(AnalyseCommand, PowerStopIsReportedWithStatus1NotPrintedAsNaN) {
     TempDir dir;
     const Simulated run = Simulate(dir, "run.wav", {"--bits", "8", "--channels", "1"});
     for (const auto& [option, value] : std::vector<std::pair<std::string, std::string>>{
              {"--losses", "100"}, {"--final-drive", "0"}, {"--pressure", "abc"}}) {
         const auto out = RunCli({"analyse", run.path, option, value, "--json", "-"});
-        EXPECT_EQ(out.status, 0) << out.err;
+        EXPECT_EQ(out.status, 1) << out.err;
+        EXPECT_NE(out.err.find("stopped"), std::string::npos) << out.err;
         EXPECT_EQ(out.out.find("NaN"), std::string::npos);
         EXPECT_EQ(out.out.find("null,"), std::string::npos);
         const json result = json::parse(out.out);
@@ -211,6 +235,115 @@ TEST(AnalyseCommand, PowerStopIsReportedNotPrintedAsNaN) {
         EXPECT_EQ(result["power"]["stopped"]["reason"], "division by zero") << option;
         EXPECT_EQ(result["power"]["torque"], json::array({0.0})) << option;
     }
+    // Without JSON no "max power 0 kW" line: the stop goes to stderr and the status says it.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--pressure", "0"}, {"--pulses-per-rev", "0"}, {"--from", "1", "--to", "1"}}) {
+        std::vector<std::string> all = {"analyse", run.path};
+        all.insert(all.end(), args.begin(), args.end());
+        const auto out = RunCli(all);
+        EXPECT_EQ(out.status, 1) << args[0] << ": " << out.err;
+        EXPECT_EQ(out.out.find("max power"), std::string::npos) << out.out;
+    }
+}
+
+TEST(AnalyseCommand, SpacesAroundTimesAndStandardOutputForTheDataFile) {
+    TempDir dir;
+    const Simulated run = Simulate(dir, "run.wav", {"--bits", "8", "--channels", "1"});
+    const auto plain = RunCli({"analyse", run.path, "--from", "1", "--to", "3"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    for (const auto& [from, to] :
+         std::vector<std::pair<std::string, std::string>>{{" 1", "3 "}, {"1 ", " 3"}}) {
+        const auto spaced = RunCli({"analyse", run.path, "--from", from, "--to", to});
+        EXPECT_EQ(spaced.status, 0) << spaced.err;
+        EXPECT_EQ(spaced.out, plain.out);
+    }
+    // "-" means standard output for the data file as for the JSON; the summary line stays out
+    // of the data.
+    const auto dat = RunCli({"analyse", run.path, "--dat", "-", "--decimal-separator", "."});
+    EXPECT_EQ(dat.status, 0) << dat.err;
+    EXPECT_FALSE(std::filesystem::exists("-"));
+    EXPECT_EQ(dat.out.find("max power"), std::string::npos);
+    EXPECT_EQ(std::count(dat.out.begin(), dat.out.end(), '\n'), 97) << dat.out;
+    EXPECT_EQ(RunCli({"analyse", run.path, "--dat", "-", "--json", "-"}).status, 2);
+}
+
+TEST(AnalyseCommand, OutputsThatAreTheRecordingOrEachOtherAreRefusedBeforeAnythingIsWritten) {
+    TempDir dir;
+    const Simulated run = Simulate(dir, "run.wav", {"--bits", "8", "--channels", "1"});
+    const auto original = test::ReadBytes(run.path);
+    std::filesystem::create_hard_link(run.path, dir / "hard.wav");
+    std::filesystem::create_symlink("run.wav", dir / "alias.wav");
+    const std::string json = (dir / "out.json").string();
+    const std::string dat = (dir / "out.dat").string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"--dig", run.path},
+        {"--dat", run.path},
+        {"--json", run.path},
+        {"--digi-wav", run.path},
+        {"--json", json, "--dat", (dir / "hard.wav").string()},
+        {"--dig", (dir / "alias.wav").string()},
+        {"--dig", (dir / "." / "run.wav").string()},
+        {"--json", json, "--dat", json},
+        {"--dat", dat, "--dig", (dir / "." / "out.dat").string()},
+    };
+    for (const auto& outputs : cases) {
+        std::vector<std::string> args = {"analyse", run.path};
+        args.insert(args.end(), outputs.begin(), outputs.end());
+        const auto result = RunCli(args);
+        SCOPED_TRACE(outputs[0] + " " + outputs[1]);
+        EXPECT_EQ(result.status, 2) << result.err;
+        EXPECT_NE(result.err.find(outputs.back()), std::string::npos) << result.err;
+        EXPECT_EQ(test::ReadBytes(run.path), original);
+        EXPECT_FALSE(std::filesystem::exists(json));
+        EXPECT_FALSE(std::filesystem::exists(dat));
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST(AnalyseCommand, FailuresOfStandardOutputGiveStatus3) {
+    TempDir dir;
+    const Simulated run = Simulate(dir, "run.wav", {"--bits", "8", "--channels", "1"});
+    for (const char* target : {"/dev/full", ""}) {
+        SCOPED_TRACE(*target ? target : "closed");
+        for (const std::vector<std::string>& args :
+             std::vector<std::vector<std::string>>{{"analyse", run.path, "--json", "-"},
+                                                   {"analyse", run.path},
+                                                   {"analyse", run.path, "--dat", "-"},
+                                                   {"simulate", (dir / "again.wav").string()}}) {
+            const auto result = RunCli(args, TORQVISTA_CLI_PATH, target);
+            EXPECT_EQ(result.status, 3) << args.back();
+            EXPECT_NE(result.err.find("standard output"), std::string::npos) << result.err;
+        }
+    }
+}
+
+TEST(AnalyseCommand, FileNamesThatAreNotUtf8StillGiveJson) {
+    TempDir dir;
+    const Simulated run = Simulate(dir, "run.wav", {"--bits", "8", "--channels", "1"});
+    const std::string odd = (dir / "jízda").string() + "\xff\xfe.wav";
+    std::filesystem::copy_file(run.path, odd);
+    const auto result = RunCli({"analyse", odd, "--json", "-"});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const json parsed = json::parse(result.out);
+    const std::string path = parsed["recording"]["path"];
+    EXPECT_NE(path.find("jízda\uFFFD\uFFFD.wav"), std::string::npos) << path;
+}
+
+TEST(AnalyseCommand, ADigitisedWavRefusalNamesTheFileAndIsARefusal) {
+    TempDir dir;
+    // A DIG recording of 40 000 pulses: more than a digitised WAV file holds.
+    const std::vector<float> time(40001, 0.0f), rpm(40001, 3000.0f);
+    std::string dig;
+    ASSERT_FALSE(BuildDigBytes({time, rpm, 0, {}}, dig));
+    dig.append(40000, static_cast<char>(82));
+    const auto big = dir / "long.dig";
+    test::WriteBytes(big, test::Bytes(dig.begin(), dig.end()));
+    const std::string out = (dir / "long_digi.wav").string();
+    const auto result = RunCli({"analyse", big.string(), "--digi-wav", out});
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_NE(result.err.find(out), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("32768"), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 TEST(AnalyseCommand, ReversedMarkersSelectTheSameStretch) {
@@ -233,11 +366,26 @@ TEST(SimulateCommand, WrongValuesAreUsageErrors) {
                                                {"--sensor", "optical"},
                                                {"--torque", "1000:x"},
                                                {"--from-rpm", "7000"},
-                                               {"--gear", "0"}}) {
+                                               {"--gear", "0"},
+                                               {"--cd", "1e100"},
+                                               {"--area", "1e300"},
+                                               {"--rim", "1e300"},
+                                               {"--final-drive", "1e-100"},
+                                               {"--losses", "-1e300"},
+                                               {"--mass", "1e-9"},
+                                               {"--area", "-1e30"},
+                                               {"--cd", "-1e8"},
+                                               {"--temperature", "nan"},
+                                               {"--pressure", "inf"},
+                                               {"--to-rpm", "1e300"},
+                                               {"--noise", "nan"},
+                                               {"--spurious", "2147483647"},
+                                               {"--dropped", "2147483647"}}) {
         std::vector<std::string> all = {"simulate", out};
         all.insert(all.end(), args.begin(), args.end());
         const auto run = RunCli(all);
-        EXPECT_EQ(run.status, 2) << args[0];
+        EXPECT_EQ(run.status, 2) << args[0] << " " << args[1] << ": " << run.err;
+        EXPECT_NE(run.err.find(args[0]), std::string::npos) << run.err;
         EXPECT_FALSE(std::filesystem::exists(out)) << args[0];
     }
     EXPECT_EQ(RunCli({"simulate", (dir / "no" / "x.wav").string()}).status, 3);

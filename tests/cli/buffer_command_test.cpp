@@ -67,11 +67,25 @@ TEST(BufferCommand, UnreadableInputOrUnwritableOutputGiveStatus3NamingTheFile) {
     EXPECT_TRUE(std::filesystem::is_directory(dir / "taken"));
 }
 
+TEST(BufferCommand, AnOutputThatIsTheRecordingIsRefused) {
+    TempDir dir;
+    const Bytes file = WavFile(1, 1, 44100, 8, {1, 2, 3});
+    test::WriteBytes(dir / "run.wav", file);
+    std::filesystem::create_hard_link(dir / "run.wav", dir / "hard.wav");
+    for (const auto& out : {dir / "run.wav", dir / "hard.wav", dir / "." / "run.wav"}) {
+        const auto run = RunCli({"buffer", (dir / "run.wav").string(), out.string()});
+        EXPECT_EQ(run.status, 2) << out;
+        EXPECT_NE(run.err.find(out.string()), std::string::npos) << run.err;
+        EXPECT_EQ(test::ReadBytes(dir / "run.wav"), file);
+    }
+}
+
 TEST(BufferCommand, WrongUsageGivesStatus2AndHelpWorks) {
     for (const std::vector<std::string>& args : {std::vector<std::string>{},
                                                  {"buffer"},
                                                  {"buffer", "a.wav"},
                                                  {"buffer", "a", "b", "c"},
+                                                 {"buffer", "a.wav", ""},
                                                  {"nosuchcommand"}}) {
         EXPECT_EQ(RunCli(args).status, 2);
     }

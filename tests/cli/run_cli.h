@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built torqvista-cli with the given arguments and collects its exit status, standard
-// output and standard error.
+// output and standard error. Standard output may instead go to a given file (such as /dev/full)
+// or be closed (an empty name).
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -21,15 +22,23 @@ struct CliRun {
     std::string err;
 };
 
-// `program` is the built tool unless a copy elsewhere is to be run.
+// `program` is the built tool unless a copy elsewhere is to be run; `stdoutTarget` redirects
+// standard output to a file ("" closes it) instead of capturing it.
 inline CliRun RunCli(const std::vector<std::string>& args,
-                     const std::string& program = TORQVISTA_CLI_PATH) {
+                     const std::string& program = TORQVISTA_CLI_PATH,
+                     const char* stdoutTarget = nullptr) {
     TempDir capture;
     const std::string outPath = (capture / "stdout").string();
     const std::string errPath = (capture / "stderr").string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0644);
+    if (stdoutTarget == nullptr) {
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT, 0644);
+    } else if (*stdoutTarget == '\0') {
+        posix_spawn_file_actions_addclose(&actions, 1);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, stdoutTarget, O_WRONLY, 0);
+    }
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT, 0644);
 
     std::vector<std::string> all = {program};

@@ -68,7 +68,8 @@ TEST(DataExportTest, StoppedComputationWritesFewerLines) {
     EXPECT_TRUE(BuildDataFileText(WorkingState{}, '.').empty());
 }
 
-TEST(DataExportTest, WritesBesideTheRecordingAndKeepsTheOldFileOnFailure) {
+// Failures of the write are checked for every writer in file_writers_test.cpp.
+TEST(DataExportTest, WritesBesideTheRecording) {
     test::TempDir dir;
     const std::string recording = (dir / "run1.wav").string();
     EXPECT_EQ(DataFilePath(recording), std::filesystem::path(recording + ".dat"));
@@ -76,12 +77,6 @@ TEST(DataExportTest, WritesBesideTheRecordingAndKeepsTheOldFileOnFailure) {
     ASSERT_FALSE(WriteDataFile(DataFilePath(recording), state, '.').has_value());
     const auto bytes = test::ReadBytes(DataFilePath(recording));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), BuildDataFileText(state, '.'));
-
-    const auto missing = dir / "no-such-folder" / "x.dat";
-    const auto error = WriteDataFile(missing, state, '.');
-    ASSERT_TRUE(error.has_value());
-    EXPECT_NE(error->find("x.dat"), std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 }  // namespace

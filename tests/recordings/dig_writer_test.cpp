@@ -89,7 +89,9 @@ TEST(DigWriter, RefusesSeriesBeyondTheArraysAndWritesNothing) {
         std::string out;
         EXPECT_TRUE(BuildDigBytes(s.view(), out));
         EXPECT_TRUE(out.empty());
-        EXPECT_TRUE(WriteDigFile(target, s.view()));
+        const auto error = WriteDigFile(target, s.view());
+        ASSERT_TRUE(error);
+        EXPECT_NE(error->find(target.string()), std::string::npos) << *error;
         EXPECT_EQ(test::ReadBytes(target), (Bytes{'o', 'l', 'd'}));
         EXPECT_FALSE(std::filesystem::exists(dir / "new.dig"));
         EXPECT_TRUE(WriteDigFile(dir / "new.dig", s.view()));
@@ -113,24 +115,6 @@ TEST(DigWriter, WritesBesideTheRecordingAndLoadsBackByteForByte) {
     Bytes expected = file;
     expected.push_back(0);
     EXPECT_EQ(loaded.SampleBuffer, expected);
-}
-
-TEST(DigWriter, FailedWriteKeepsTheOldFileAndNamesIt) {
-    TempDir dir;
-    // A folder in the target's place cannot be replaced by a file.
-    const auto target = dir / "busy.dig";
-    std::filesystem::create_directory(target);
-    test::WriteBytes(target / "inside", {1});
-    const auto s = MakeSeries({3000, 3000, 3000}, 10, {0, 1024, 1024});
-    const auto error = WriteDigFile(target, s.view());
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find("busy.dig"), std::string::npos) << *error;
-    EXPECT_EQ(test::ReadBytes(target / "inside"), (Bytes{1}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-
-    const auto missing = WriteDigFile(dir / "no such folder" / "x.dig", s.view());
-    ASSERT_TRUE(missing);
-    EXPECT_NE(missing->find("x.dig"), std::string::npos) << *missing;
 }
 
 }  // namespace

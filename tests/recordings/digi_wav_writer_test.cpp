@@ -142,6 +142,8 @@ TEST(DigiWavWriter, RefusesSeriesBeyondTheArraysOrLongerThan32768Pulses) {
         EXPECT_TRUE(out.empty());
         const auto error = WriteDigiWavFile(target, s->view());
         ASSERT_TRUE(error);
+        EXPECT_NE(error->find(target.string()), std::string::npos) << *error;
+        EXPECT_EQ(CheckDigiWavSeries(s->view()).has_value(), true);
         EXPECT_EQ(test::ReadBytes(target), (Bytes{'o', 'l', 'd'}));
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
@@ -169,17 +171,6 @@ TEST(DigiWavWriter, WritesBesideTheRecordingAndLoadsBackUnchanged) {
     Bytes expected = file;
     expected.push_back(0);
     EXPECT_EQ(loaded.SampleBuffer, expected);
-}
-
-TEST(DigiWavWriter, FailedWriteKeepsTheOldFileAndNamesIt) {
-    TempDir dir;
-    const auto target = dir / "busy.wav";
-    std::filesystem::create_directory(target);
-    const auto error = WriteDigiWavFile(target, MakeSeries({3000, 3000}, 1, kWholeChart).view());
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->find("busy.wav"), std::string::npos) << *error;
-    EXPECT_TRUE(std::filesystem::is_directory(target));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
 #include "recordings/recording_loader.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <filesystem>
 #include <random>
+#include <thread>
+#include <tuple>
 
 #include "recordings/wav_fixture.h"
 #include "support/temp_dir.h"
@@ -228,7 +234,9 @@ TEST(LoadRecording, UnreadableFilesFailNamingTheFileAndChangeNothing) {
     ASSERT_TRUE(ApplyRecording(LoadRecording((dir / "earlier.wav").string()), state, window));
     const WorkingState before = state;
 
-    std::vector<std::string> paths = {(dir / "missing.wav").string(), dir.path().string()};
+    // A file where a folder should be fails for root too.
+    std::vector<std::string> paths = {(dir / "missing.wav").string(), dir.path().string(),
+                                      (dir / "earlier.wav" / "inside.wav").string()};
     if (::geteuid() != 0) {  // root reads files regardless of their permissions
         test::WriteBytes(dir / "locked.wav", earlier);
         std::filesystem::permissions(dir / "locked.wav", std::filesystem::perms::none);
@@ -244,6 +252,95 @@ TEST(LoadRecording, UnreadableFilesFailNamingTheFileAndChangeNothing) {
         EXPECT_EQ(state.SampleBuffer, before.SampleBuffer);
         EXPECT_EQ(state.FileBytes, before.FileBytes);
         EXPECT_EQ(window.ChannelCount, 2);
+    }
+}
+
+// Reading in pieces gives what reading the whole file gives, in every layout, with an
+// incomplete last frame and across the pieces' edges.
+TEST(StreamRecording, GivesTheSameResultAsTheWholeFileRead) {
+    TempDir dir;
+    std::mt19937 random(7);
+    for (const auto& [channels, rate, bits] :
+         std::vector<std::tuple<int, int, int>>{{1, 44100, 8},
+                                                {2, 44100, 8},
+                                                {1, 22050, 8},
+                                                {2, 22050, 8},
+                                                {1, 44100, 16},
+                                                {2, 44100, 16},
+                                                {1, 22050, 16},
+                                                {2, 22050, 16}}) {
+        for (const std::size_t size : {std::size_t{0}, std::size_t{3}, std::size_t{600001}}) {
+            SCOPED_TRACE(std::to_string(channels) + " " + std::to_string(rate) + " " +
+                         std::to_string(bits) + " " + std::to_string(size));
+            Bytes data(size);
+            for (auto& b : data) b = static_cast<std::uint8_t>(random());
+            const auto path = (dir / "run.wav").string();
+            test::WriteBytes(path, WavFile(1, channels, rate, bits, data));
+            std::vector<std::pair<std::uint64_t, std::uint64_t>> wholeReports, streamReports;
+            const auto whole = LoadRecording(path, [&](std::uint64_t done, std::uint64_t total) {
+                wholeReports.emplace_back(done, total);
+                return true;
+            });
+            const auto streamed =
+                StreamRecording(path, [&](std::uint64_t done, std::uint64_t total) {
+                    streamReports.emplace_back(done, total);
+                    return true;
+                });
+            ASSERT_TRUE(streamed.accepted()) << streamed.message;
+            EXPECT_EQ(streamed.SampleBuffer, whole.SampleBuffer);
+            EXPECT_EQ(streamReports, wholeReports);
+            EXPECT_EQ(streamed.ChannelCount, channels);
+            EXPECT_EQ(streamed.SampleRate, rate);
+            EXPECT_EQ(streamed.BitsPerSample, bits);
+            EXPECT_TRUE(streamed.FileBytes.empty());
+        }
+    }
+}
+
+// A file cut short while it is read (another program truncating or copying over it) is a read
+// error with a message, not a crash.
+TEST(StreamRecording, AFileThatShrinksWhileReadIsAReadError) {
+    TempDir dir;
+    const auto path = (dir / "run.wav").string();
+    test::WriteBytes(path, WavFile(1, 2, 44100, 16, Bytes(4 * 300000, 7)));
+    bool cut = false;
+    const auto result = StreamRecording(path, [&](std::uint64_t, std::uint64_t) {
+        if (!cut) std::filesystem::resize_file(path, 1000);
+        cut = true;
+        return true;
+    });
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(result.status, LoadStatus::kFailed);
+    EXPECT_NE(result.message.find(path), std::string::npos) << result.message;
+    EXPECT_TRUE(result.SampleBuffer.empty());
+}
+
+// The header is checked before the rest is read: a source without end, or one still being
+// written, is refused as soon as its first 44 bytes are there.
+TEST(LoadRecording, ARejectedHeaderIsRefusedBeforeTheRestIsRead) {
+    TempDir dir;
+    const auto fifo = dir / "endless.wav";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "streamed" : "whole");
+        std::atomic<bool> done{false};
+        std::atomic<bool> closed{false};
+        std::thread writer([&] {
+            const int fd = ::open(fifo.c_str(), O_WRONLY);
+            const Bytes bad = WavFile(1, 1, 48000, 8, {});
+            (void)!::write(fd, bad.data(), bad.size());
+            // Holds the pipe open (as an endless source would) for up to ten seconds.
+            for (int i = 0; i < 1000 && !done; ++i) ::usleep(10000);
+            closed = true;
+            ::close(fd);
+        });
+        const auto result =
+            streamed ? StreamRecording(fifo.string()) : LoadRecording(fifo.string());
+        const bool beforeTheEnd = !closed;
+        done = true;
+        writer.join();
+        EXPECT_EQ(result.status, LoadStatus::kRejected);
+        EXPECT_TRUE(beforeTheEnd);
     }
 }
 

@@ -1,0 +1,361 @@
+// Every file writer goes through one write path; these cases run against each of them: the
+// sample buffer, JSON and simulated recordings (written as plain bytes), the data file, the DIG
+// file and the digitised WAV file.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "base/file_io.h"
+#include "output/data_export.h"
+#include "power/power_computation.h"
+#include "recordings/dig_writer.h"
+#include "recordings/digi_wav_writer.h"
+#include "recordings/series_fixture.h"
+#include "support/temp_dir.h"
+
+namespace torqvista {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+struct Writer {
+    std::string name;
+    std::function<std::optional<std::string>(const fs::path&)> write;
+    std::string expected;  // the content a successful write leaves
+};
+
+// The writers with their inputs, kept alive for the test's duration.
+class AllWriters {
+  public:
+    AllWriters(const AllWriters&) = delete;
+    AllWriters& operator=(const AllWriters&) = delete;
+    AllWriters() {
+        for (int i = 0; i <= 100; ++i) {
+            state_.CurveTime.push_back(1.0f + 0.05f * static_cast<float>(i));
+            state_.CurveRpm.push_back(3000.0f + 30.0f * static_cast<float>(i));
+        }
+        state_.CurveLast = 100;
+        ComputePower(state_, VehicleInputs{});
+        std::string dig, digiWav;
+        EXPECT_FALSE(BuildDigBytes(series_.view(), dig));
+        EXPECT_FALSE(BuildDigiWavBytes(series_.view(), digiWav));
+        const std::string plain(3000, 'b');
+        writers_ = {
+            {"bytes", [plain](const fs::path& p) { return WriteFileAtomically(p, plain); }, plain},
+            {"data file", [this](const fs::path& p) { return WriteDataFile(p, state_, '.'); },
+             BuildDataFileText(state_, '.')},
+            {"DIG", [this](const fs::path& p) { return WriteDigFile(p, series_.view()); }, dig},
+            {"digitised WAV",
+             [this](const fs::path& p) { return WriteDigiWavFile(p, series_.view()); }, digiWav},
+        };
+    }
+    const std::vector<Writer>& get() const { return writers_; }
+
+  private:
+    WorkingState state_;
+    test::Series series_ = test::MakeSeries(std::vector<float>(2000, 3000.0f), 30, {0, 7620, 7620});
+    std::vector<Writer> writers_;
+};
+
+std::string Read(const fs::path& path) {
+    const auto bytes = test::ReadBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::size_t Entries(const fs::path& folder) {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
+}
+
+mode_t ModeOf(const fs::path& path) {
+    struct stat st {};
+    ::lstat(path.c_str(), &st);
+    return st.st_mode;
+}
+
+mode_t Umask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+TEST(FileWriters, ReplaceTheOldFileKeepingItsModeAndLeaveNothingBehind) {
+    const AllWriters writers;
+    for (const Writer& w : writers.get()) {
+        SCOPED_TRACE(w.name);
+        TempDir dir;
+        const auto target = dir / "out";
+        test::WriteBytes(target, {'o', 'l', 'd'});
+        fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_FALSE(w.write(target));
+        EXPECT_EQ(Read(target), w.expected);
+        EXPECT_EQ(ModeOf(target) & 07777, 0600u);
+        EXPECT_EQ(Entries(dir.path()), 1u);
+
+        // A new file gets the usual mode of new files; a name of 255 bytes works.
+        const auto fresh = dir / (std::string(251, 'n') + ".out");
+        EXPECT_FALSE(w.write(fresh));
+        EXPECT_EQ(Read(fresh), w.expected);
+        EXPECT_EQ(ModeOf(fresh) & 07777, 0666u & ~Umask());
+        EXPECT_EQ(Entries(dir.path()), 2u);
+    }
+}
+
+TEST(FileWriters, FollowSymlinksAndKeepHardLinks) {
+    const AllWriters writers;
+    for (const Writer& w : writers.get()) {
+        SCOPED_TRACE(w.name);
+        TempDir dir;
+        fs::create_directory(dir / "real");
+        test::WriteBytes(dir / "real" / "target", {'o', 'l', 'd'});
+        fs::create_symlink(fs::path("real") / "target", dir / "link");
+        EXPECT_FALSE(w.write(dir / "link"));
+        EXPECT_TRUE(fs::is_symlink(dir / "link"));
+        EXPECT_EQ(Read(dir / "real" / "target"), w.expected);
+        EXPECT_EQ(Entries(dir / "real"), 1u);
+
+        // A link to a file not there yet creates that file.
+        fs::create_symlink(fs::path("real") / "later", dir / "dangling");
+        EXPECT_FALSE(w.write(dir / "dangling"));
+        EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
+        EXPECT_EQ(Read(dir / "real" / "later"), w.expected);
+
+        // Both names of a hard-linked file see the new content.
+        test::WriteBytes(dir / "first", {'o', 'l', 'd'});
+        fs::create_hard_link(dir / "first", dir / "second");
+        EXPECT_FALSE(w.write(dir / "first"));
+        EXPECT_EQ(Read(dir / "second"), w.expected);
+        EXPECT_EQ(fs::hard_link_count(dir / "first"), 2u);
+    }
+}
+
+TEST(FileWriters, WriteIntoAFifoAndThroughAFolderThatTakesNoNewFile) {
+    const AllWriters writers;
+    for (const Writer& w : writers.get()) {
+        SCOPED_TRACE(w.name);
+        TempDir dir;
+        const auto fifo = dir / "pipe";
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        std::string received;
+        // Opened without waiting for a writer, read until the whole content is there or ten
+        // seconds have passed, so a writer that replaces the FIFO cannot hang the test.
+        const int in = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        ASSERT_GE(in, 0);
+        std::thread reader([&] {
+            char chunk[65536];
+            for (int waited = 0; received.size() < w.expected.size() && waited < 10000;) {
+                const ssize_t n = ::read(in, chunk, sizeof chunk);
+                if (n > 0) {
+                    received.append(chunk, static_cast<std::size_t>(n));
+                } else {
+                    ::usleep(1000);
+                    ++waited;
+                }
+            }
+        });
+        EXPECT_FALSE(w.write(fifo));
+        reader.join();
+        ::close(in);
+        EXPECT_EQ(received, w.expected);
+        EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
+
+        fs::create_directory(dir / "closed");
+        test::WriteBytes(dir / "closed" / "file", {'o', 'l', 'd'});
+        fs::permissions(dir / "closed", fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(w.write(dir / "closed" / "file"));
+        EXPECT_EQ(Read(dir / "closed" / "file"), w.expected);
+        fs::permissions(dir / "closed", fs::perms::owner_all);
+        EXPECT_EQ(Entries(dir / "closed"), 1u);
+    }
+}
+
+TEST(FileWriters, WriteIntoACharacterDeviceWithoutReplacingIt) {
+    TempDir dir;
+    const auto device = dir / "null";
+    // A node of the null device needs root; CI runs as root.
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        GTEST_SKIP() << "cannot create a device node here (needs root)";
+    }
+    const AllWriters writers;
+    for (const Writer& w : writers.get()) {
+        SCOPED_TRACE(w.name);
+        EXPECT_FALSE(w.write(device));
+        EXPECT_TRUE(S_ISCHR(ModeOf(device)));
+        EXPECT_EQ(Entries(dir.path()), 1u);
+    }
+}
+
+TEST(FileWriters, FailuresKeepTheOldFileNameItAndTheReasonAndLeaveNothingBehind) {
+    struct Case {
+        std::string what;
+        std::function<fs::path(const TempDir&)> prepare;  // returns the target
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"a folder in the target's place",
+         [](const TempDir& d) {
+             fs::create_directory(d / "taken");
+             test::WriteBytes(d / "taken" / "inside", {'o', 'l', 'd'});
+             return d / "taken";
+         },
+         "Is a directory"},
+        {"a name ending in a slash",
+         [](const TempDir& d) {
+             fs::create_directory(d / "adir");
+             test::WriteBytes(d / "adir" / "inside", {'o', 'l', 'd'});
+             return fs::path((d / "adir").string() + "/");
+         },
+         "Is a directory"},
+        {"a missing folder", [](const TempDir& d) { return d / "missing" / "out"; },
+         "No such file or directory"},
+        {"a regular file where a folder should be",
+         [](const TempDir& d) {
+             test::WriteBytes(d / "plain", {'o', 'l', 'd'});
+             return d / "plain" / "out";
+         },
+         "Not a directory"},
+        {"a read-only file",
+         [](const TempDir& d) {
+             test::WriteBytes(d / "locked", {'o', 'l', 'd'});
+             fs::permissions(d / "locked", fs::perms::owner_read);
+             return d / "locked";
+         },
+         "read-only"},
+    };
+    const AllWriters writers;
+    for (const Writer& w : writers.get()) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(w.name + ": " + c.what);
+            TempDir dir;
+            const fs::path target = c.prepare(dir);
+            std::vector<std::pair<fs::path, std::string>> before;
+            for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+                before.emplace_back(e.path(), e.is_regular_file() ? Read(e.path()) : "");
+            const auto error = w.write(target);
+            ASSERT_TRUE(error);
+            EXPECT_NE(error->find(target.string()), std::string::npos) << *error;
+            EXPECT_NE(error->find(c.reason), std::string::npos) << *error;
+            std::vector<std::pair<fs::path, std::string>> after;
+            for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+                after.emplace_back(e.path(), e.is_regular_file() ? Read(e.path()) : "");
+            EXPECT_EQ(after, before);
+        }
+    }
+}
+
+// Runs a write in a child process limited to files of 1000 bytes, so the write fails half-way
+// whatever the user's rights. With SIGXFSZ ignored the write fails with EFBIG and reports it
+// (the child exits 0 when the message names the file); otherwise the signal kills the child in
+// the middle of the write. Returns the child's wait status.
+int WriteUnderSizeLimit(const Writer& w, const fs::path& target, bool ignoreSignal) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const rlimit limit{1000, 1000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, ignoreSignal ? SIG_IGN : SIG_DFL);
+        const auto error = w.write(target);
+        const bool named = error && error->find(target.string()) != std::string::npos &&
+                           error->find("File too large") != std::string::npos;
+        ::_exit(named ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+TEST(FileWriters, AFileSizeLimitHalfWayKeepsTheOldFileAndLeavesNothingBehind) {
+    const AllWriters writers;
+    for (const Writer& w : writers.get()) {
+        ASSERT_GT(w.expected.size(), 1000u) << w.name;
+        for (const bool ignoreSignal : {true, false}) {
+            for (const bool hardLinked : {false, true}) {
+                SCOPED_TRACE(w.name + (ignoreSignal ? ", EFBIG" : ", SIGXFSZ") +
+                             (hardLinked ? ", hard-linked" : ""));
+                TempDir dir;
+                const auto target = dir / "out";
+                test::WriteBytes(target, {'o', 'l', 'd'});
+                if (hardLinked) fs::create_hard_link(target, dir / "other");
+                const int status = WriteUnderSizeLimit(w, target, ignoreSignal);
+                if (ignoreSignal) {
+                    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+                } else {
+                    EXPECT_TRUE(WIFSIGNALED(status)) << status;
+                }
+                // Killed in the middle of an in-place write nothing can put the old content
+                // back; every other case keeps it.
+                if (ignoreSignal || !hardLinked) {
+                    EXPECT_EQ(Read(target), "old");
+                }
+                EXPECT_EQ(Entries(dir.path()), hardLinked ? 2u : 1u);
+            }
+        }
+    }
+}
+
+// A process ended by SIGTERM while it writes leaves the old or the new file, never a part of one
+// or a temporary file, wherever the signal falls.
+TEST(FileWriters, TerminationDuringAWriteLeavesTheOldOrTheNewFileAndNothingElse) {
+    TempDir dir;
+    const auto target = dir / "out";
+    const std::string content(32 << 20, 'n');
+    for (const int delayMs : {0, 5, 20, 60}) {
+        SCOPED_TRACE(delayMs);
+        test::WriteBytes(target, {'o', 'l', 'd'});
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (;;) WriteFileAtomically(target, content);
+        }
+        ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        const std::string now = Read(target);
+        EXPECT_TRUE(now == "old" || now == content) << now.size();
+        EXPECT_EQ(Entries(dir.path()), 1u);
+    }
+}
+
+TEST(FileWriters, RefuseOutputsThatAreTheInputOrEachOther) {
+    TempDir dir;
+    test::WriteBytes(dir / "run.wav", {'r', 'u', 'n'});
+    fs::create_directory(dir / "sub");
+    fs::create_symlink("run.wav", dir / "alias.wav");
+    fs::create_hard_link(dir / "run.wav", dir / "hard.wav");
+    const fs::path run = dir / "run.wav";
+    struct Case {
+        std::vector<fs::path> outputs;
+        std::vector<std::string> named;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {{dir / "a.json", dir / "b.dat"}, {}},
+        {{run}, {run.string()}},
+        {{dir / "sub" / ".." / "run.wav"}, {"sub/../run.wav", run.string()}},
+        {{dir / "a.json", dir / "alias.wav"}, {"alias.wav", run.string()}},
+        {{dir / "hard.wav"}, {"hard.wav", run.string()}},
+        {{dir / "new.dat", dir / "sub" / ".." / "new.dat"}, {"/new.dat", "sub/../new.dat"}},
+        {{dir / "x.dat", dir / "x.dat"}, {"x.dat"}},
+        {{"/dev/null", "/dev/null"}, {}},  // nothing to destroy
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outputs.back().string());
+        const auto refusal = RefuseClashingOutputs({run}, c.outputs);
+        EXPECT_EQ(refusal.has_value(), !c.named.empty()) << refusal.value_or("");
+        for (const std::string& name : c.named)
+            EXPECT_NE(refusal.value_or("").find(name), std::string::npos) << *refusal;
+    }
+}
+
+}  // namespace
+}  // namespace torqvista
