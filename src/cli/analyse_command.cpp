@@ -20,6 +20,7 @@
 #include "base/file_io.h"
 #include "base/output_paths.h"
 #include "cli/commands.h"
+#include "cli/correction_options.h"
 #include "cli/drawing_options.h"
 #include "cli/json_numbers.h"
 #include "cli/vehicle_options.h"
@@ -56,6 +57,7 @@ struct AnalyseOptions {
     std::string dig;
     std::string digiWav;
     DrawingOptions drawing;
+    CorrectionOptions correction;
 };
 
 // The decimal separator of the user's locale, "." when it is unknown or not one character.
@@ -83,7 +85,8 @@ json FloatArray(const std::vector<T>& values, std::size_t count) {
 }
 
 json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWindowVars& vars,
-               const StretchSampling& stretch, const PowerResult& power) {
+               const StretchSampling& stretch, const PowerResult& power,
+               const ChosenCorrection& correction) {
     const auto count = static_cast<std::size_t>(state.PulseCount);
     std::size_t valid = 0;
     for (std::size_t i = 0; i < count; ++i) valid += state.PulseValid[i] ? 1 : 0;
@@ -146,6 +149,7 @@ json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWin
           {"power", FloatArray(state.PowerCurve, state.PowerCurve.size())},
           {"torque", FloatArray(state.TorqueCurve, state.TorqueCurve.size())},
           {"stopped", stopped}}},
+        {"correction", CorrectionJson(correction, o.vehicle)},
     };
 }
 
@@ -189,6 +193,12 @@ int RunAnalyse(AnalyseOptions& o) {
         o.vehicle.unit = 2;
     } else {
         throw CLI::ValidationError("--unit", "must be kW, HP or PS");
+    }
+    const ChosenCorrection correction = ChooseCorrection(o.correction, o.vehicle);
+    if (!correction.own && !correction.factor) {
+        std::cerr << "the weather gives no " << correction.formula->name
+                  << " correction factor (temperature, pressure or humidity out of range)\n";
+        return kExitRejected;
     }
     const std::vector<std::pair<std::string, std::string*>> outputs = {
         {"--json", &o.json}, {"--dat", &o.dat}, {"--dig", &o.dig}, {"--digi-wav", &o.digiWav}};
@@ -253,7 +263,8 @@ int RunAnalyse(AnalyseOptions& o) {
         stretch = SampleStretch(state, vars, marker1, marker2, geometry);
     }
     ComputeSpeedCurve(state, vars, geometry);
-    const PowerResult power = ComputePower(state, o.vehicle);
+    const PowerResult power =
+        ComputePower(state, o.vehicle, correction.own ? std::nullopt : correction.factor);
 
     int status = kExitOk;
     if (!power.complete()) {
@@ -274,7 +285,7 @@ int RunAnalyse(AnalyseOptions& o) {
     };
     if (!o.json.empty()) {
         // File names are bytes: any that are not UTF-8 show as U+FFFD.
-        write(o.json, BuildJson(o, state, vars, stretch, power)
+        write(o.json, BuildJson(o, state, vars, stretch, power, correction)
                               .dump(1, ' ', false, json::error_handler_t::replace) +
                           "\n");
     } else if (toStdout == nullptr && power.complete()) {
@@ -338,6 +349,7 @@ void AddAnalyseCommand(CLI::App& app, int& exitCode) {
     to->needs(from);
 
     AddVehicleOptions(cmd, o->vehicle);
+    AddCorrectionOptions(cmd, o->correction);
     cmd->add_option("--unit", o->unit, "Power unit")
         ->check(CLI::IsMember({"kW", "HP", "PS"}))
         ->capture_default_str();
