@@ -6,6 +6,7 @@
 #include <numeric>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "base/numbers.h"
 
@@ -181,8 +182,9 @@ double InterpolateTorque(const std::vector<TorquePoint>& curve, double rpm) {
 
 SimulationResult SimulateRun(const SimulationOptions& o) {
     SimulationResult result;
-    if (o.sampleRate != 44100 && o.sampleRate != 22050)
-        result.error = "the rate must be 44100 or 22050";
+    if (o.sampleRate != 44100 && o.sampleRate != 22050 && o.sampleRate != 48000 &&
+        o.sampleRate != 96000)
+        result.error = "the rate must be 44100, 22050, 48000 or 96000";
     if (o.bitsPerSample != 8 && o.bitsPerSample != 16) result.error = "the bits must be 8 or 16";
     if (o.channels != 1 && o.channels != 2) result.error = "the channels must be 1 or 2";
     if (!(o.fromRpm > 0) || !(o.toRpm > o.fromRpm) || !std::isfinite(o.toRpm)) {
@@ -314,6 +316,7 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     result.wav.reserve(result.wav.size() + dataBytes);
     for (std::size_t i = 0; i < frames; ++i) {
         const double value = level[i] + (o.noise > 0 ? noise(random) : 0.0);
+        level[i] = value;
         if (o.bitsPerSample == 8) {
             const auto s = static_cast<std::uint8_t>(std::clamp(RoundHalfEven(value), 0.0, 255.0));
             for (int c = 0; c < o.channels; ++c) result.wav.push_back(s);
@@ -324,6 +327,7 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
             for (int c = 0; c < o.channels; ++c) PutLittleEndian(result.wav, s, 2);
         }
     }
+    result.levels = std::move(level);
     return result;
 }
 

@@ -29,7 +29,7 @@ struct SimulationOptions {
     int spurious = 3;  // stray spikes
     int dropped = 3;   // missing pulses during full throttle
     std::uint32_t seed = 1;
-    int sampleRate = 44100;  // 44100 or 22050
+    int sampleRate = 44100;  // 44100 or 22050; 48000 or 96000 for recordings to be converted
     int bitsPerSample = 16;  // 8 or 16
     int channels = 2;        // 1 or 2
 };
@@ -40,6 +40,8 @@ struct SimulationResult {
     double throttleFrom = 0;        // full-throttle interval, seconds from the file's start
     double throttleTo = 0;
     std::vector<double> pulseTimes;  // every pulse the sensor gave (spikes not included)
+    std::vector<double> levels;      // each frame's level in 8-bit steps, noise included, before
+                                     // it is rounded to the WAV's samples
     bool ok() const { return error.empty(); }
 };
 
