@@ -19,6 +19,7 @@
 #include "analysis/stretch_sampling.h"
 #include "base/file_io.h"
 #include "base/output_paths.h"
+#include "cli/auto_stretch_options.h"
 #include "cli/commands.h"
 #include "cli/correction_options.h"
 #include "cli/drawing_options.h"
@@ -58,6 +59,7 @@ struct AnalyseOptions {
     std::string digiWav;
     DrawingOptions drawing;
     CorrectionOptions correction;
+    AutoStretchOptions autoStretch;
 };
 
 // The decimal separator of the user's locale, "." when it is unknown or not one character.
@@ -86,7 +88,7 @@ json FloatArray(const std::vector<T>& values, std::size_t count) {
 
 json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWindowVars& vars,
                const StretchSampling& stretch, const PowerResult& power,
-               const ChosenCorrection& correction) {
+               const ChosenCorrection& correction, const AutoStretchChoice* automatic) {
     const auto count = static_cast<std::size_t>(state.PulseCount);
     std::size_t valid = 0;
     for (std::size_t i = 0; i < count; ++i) valid += state.PulseValid[i] ? 1 : 0;
@@ -117,6 +119,12 @@ json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWin
     if (!power.complete()) {
         stopped = {{"point", power.point}, {"reason", PowerStopReason(power.stop)}};
     }
+    json stretchJson = {{"from", JsonFloat(stretch.from)},
+                        {"to", JsonFloat(stretch.to)},
+                        {"point_count", vars.PointCount},
+                        {"order", CurveOrder(vars.PointCount)},
+                        {"points", points}};
+    if (automatic != nullptr) AddAutoStretchJson(stretchJson, *automatic);
     return {
         {"recording",
          {{"path", path},
@@ -126,12 +134,7 @@ json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWin
           {"bits_per_sample", vars.BitsPerSample},
           {"buffer_last_index", state.SampleBuffer.size() - 1}}},
         {"pulses", pulses},
-        {"stretch",
-         {{"from", JsonFloat(stretch.from)},
-          {"to", JsonFloat(stretch.to)},
-          {"point_count", vars.PointCount},
-          {"order", CurveOrder(vars.PointCount)},
-          {"points", points}}},
+        {"stretch", stretchJson},
         {"curve",
          {{"last", JsonFloat(state.CurveLast)},
           {"time", FloatArray(state.CurveTime, curveCount)},
@@ -182,9 +185,9 @@ int RunAnalyse(AnalyseOptions& o) {
     if (o.markers.size() != 2) throw CLI::ValidationError("--markers", "needs two offsets");
     const double marker1 = NumberOption("--markers", o.markers[0]);
     const double marker2 = NumberOption("--markers", o.markers[1]);
-    const bool times = !o.from.empty() || !o.to.empty();
-    const double from = times ? NumberOption("--from", o.from) : 0;
-    const double to = times ? NumberOption("--to", o.to) : 0;
+    bool times = !o.from.empty() || !o.to.empty();
+    double from = times ? NumberOption("--from", o.from) : 0;
+    double to = times ? NumberOption("--to", o.to) : 0;
     if (o.unit == "kW") {
         o.vehicle.unit = 0;
     } else if (o.unit == "HP") {
@@ -236,12 +239,28 @@ int RunAnalyse(AnalyseOptions& o) {
         std::cerr << analysis.message << '\n';
         return kExitRejected;
     }
+    std::optional<AutoStretchChoice> automatic;
+    if (o.autoStretch.enabled) {
+        std::string message;
+        automatic = ChooseAutoStretch(state, o.autoStretch, message);
+        if (!automatic) {
+            std::cerr << message << '\n';
+            return kExitRejected;
+        }
+        times = true;
+        from = automatic->run().from;
+        to = automatic->run().to;
+    }
     const SpeedChartGeometry& geometry = kSpeedChartGeometry;
     StretchSampling stretch;
     MarkerOffsets markers{marker1, marker2, geometry.outerWidthTwips};
     // The window places markers only on the chart, so a stretch lies within the recording's
     // time axis; one reaching beyond it would turn a great many pulses into points.
     const double lastTime = ChartEndTime(state);
+    if (automatic) {
+        from = std::clamp(from, 0.0, lastTime);
+        to = std::clamp(to, 0.0, lastTime);
+    }
     if (times) {
         if (std::min(from, to) < 0 || std::max(from, to) > lastTime) {
             throw CLI::ValidationError(
@@ -285,7 +304,8 @@ int RunAnalyse(AnalyseOptions& o) {
     };
     if (!o.json.empty()) {
         // File names are bytes: any that are not UTF-8 show as U+FFFD.
-        write(o.json, BuildJson(o, state, vars, stretch, power, correction)
+        write(o.json, BuildJson(o, state, vars, stretch, power, correction,
+                                automatic ? &*automatic : nullptr)
                               .dump(1, ' ', false, json::error_handler_t::replace) +
                           "\n");
     } else if (toStdout == nullptr && power.complete()) {
@@ -347,6 +367,7 @@ void AddAnalyseCommand(CLI::App& app, int& exitCode) {
     to->excludes(markers);
     from->needs(to);
     to->needs(from);
+    AddAutoStretchOptions(cmd, o->autoStretch, {markers, from, to});
 
     AddVehicleOptions(cmd, o->vehicle);
     AddCorrectionOptions(cmd, o->correction);

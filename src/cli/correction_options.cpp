@@ -47,13 +47,13 @@ nlohmann::ordered_json CorrectionJson(const ChosenCorrection& chosen,
                                       const VehicleInputs& vehicle) {
     const double celsius = ReadNumber(vehicle.temperature);
     const double pressure = ReadNumber(vehicle.pressure);
-    nlohmann::ordered_json out = {
-        {"standard", chosen.formula->name},
-        {"factor", chosen.factor ? JsonDouble(*chosen.factor) : nlohmann::ordered_json()},
-        {"humidity", chosen.humidity ? JsonDouble(*chosen.humidity) : nlohmann::ordered_json()},
-        {"pressure_used",
-         JsonDouble(CorrectionPressure(*chosen.formula, celsius, pressure, chosen.humidity))},
-        {"source", chosen.formula->source}};
+    // A factor the weather does not give, and a humidity not given, are left out.
+    nlohmann::ordered_json out = {{"standard", chosen.formula->name}};
+    if (chosen.factor) out["factor"] = JsonDouble(*chosen.factor);
+    if (chosen.humidity) out["humidity"] = JsonDouble(*chosen.humidity);
+    out["pressure_used"] =
+        JsonDouble(CorrectionPressure(*chosen.formula, celsius, pressure, chosen.humidity));
+    out["source"] = chosen.formula->source;
     return out;
 }
 

@@ -30,7 +30,7 @@ struct ChosenCorrection {
 // CLI::ValidationError for a humidity that is not a percentage.
 ChosenCorrection ChooseCorrection(const CorrectionOptions& options, const VehicleInputs& vehicle);
 
-// The JSON "correction" object: standard, factor, humidity, dry_pressure and source.
+// The JSON "correction" object: standard, factor, humidity, the pressure used and the source.
 nlohmann::ordered_json CorrectionJson(const ChosenCorrection& chosen, const VehicleInputs& vehicle);
 
 }  // namespace torqvista::cli

@@ -129,10 +129,15 @@ int RunSimulate(SimulateOptions& o) {
         std::cerr << *error << '\n';
         return kExitFile;
     }
-    char line[128];
-    std::snprintf(line, sizeof line, "full throttle: %.6f s to %.6f s\n", result.throttleFrom,
-                  result.throttleTo);
-    if (const auto failed = WriteStandardOutput(line)) {
+    // One line per run, in time order.
+    std::string lines;
+    for (const ThrottleInterval& interval : result.throttle) {
+        char line[128];
+        std::snprintf(line, sizeof line, "full throttle: %.6f s to %.6f s\n", interval.from,
+                      interval.to);
+        lines += line;
+    }
+    if (const auto failed = WriteStandardOutput(lines)) {
         std::cerr << *failed << '\n';
         return kExitFile;
     }
@@ -146,7 +151,7 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
     CLI::App* cmd = app.add_subcommand(
         "simulate",
         "Write a WAV recording of a simulated run: 1 s steady, full throttle to the end speed, "
-        "1 s of falling speed; prints the full-throttle interval");
+        "1 s of falling speed; prints the full-throttle interval (one line per run)");
     cmd->add_option("OUT", o->out, "The WAV file to write")
         ->required()
         ->check(CLI::Validator(RefuseEmptyFileName, "FILE"));
@@ -166,6 +171,10 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--spurious", o->run.spurious, "Stray spikes")->capture_default_str();
     cmd->add_option("--dropped", o->run.dropped, "Missing pulses")->capture_default_str();
     cmd->add_option("--seed", o->run.seed, "Random seed")->capture_default_str();
+    cmd->add_option("--runs", o->run.runs,
+                    "Full-throttle runs with coasting in between, each starting lower (1 to 20)")
+        ->check(CLI::Range(1, 20))
+        ->capture_default_str();
     cmd->add_option("--rate", o->run.sampleRate,
                     "Sample rate; 48000 and 96000 make a file for convert")
         ->check(CLI::IsMember({44100, 22050, 48000, 96000}))

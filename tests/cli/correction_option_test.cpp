@@ -50,7 +50,7 @@ TEST_F(CorrectionOption, DefaultIsTheWindowsOwnFactorAndNamedOnesScaleThePower) 
     EXPECT_EQ(own["correction"]["standard"], "sae-j1349");
     // 1.18 x (990 / 1018) x sqrt(298.15 / 298) - 0.18 at the default 25 C and 1018 hPa
     EXPECT_NEAR(own["correction"]["factor"].get<double>(), 0.9678330, 1e-6);
-    EXPECT_TRUE(own["correction"]["humidity"].is_null());
+    EXPECT_FALSE(own["correction"].contains("humidity"));
 
     // (1013 / 1018) x sqrt(298 / 293) = 1.0035430: every power grows by 1.0035430 / 0.9678330.
     const json din = AnalyseJson({"--correction", "din70020", "--humidity", "60"});
