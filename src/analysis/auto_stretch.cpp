@@ -19,6 +19,9 @@ constexpr double kMinRiseShare = 0.2;   // runs gaining less than this share of 
                                         // gain are left out
 constexpr double kLevelNear = 0.15;     // the slope levels beside an end are taken from
 constexpr double kLevelFar = 0.4;       // kLevelNear to kLevelFar seconds away from it
+constexpr double kBendWindow = 0.3;     // the two lines of a bend are fitted over +/- this
+constexpr double kBendSearch = 0.1;     // around the first estimate, in steps of kBendStep
+constexpr double kBendStep = 0.001;
 
 struct Pulse {
     double t;
@@ -110,6 +113,62 @@ double RefineEnd(const Course& course, std::size_t coarse, bool rising) {
     return course.TimeOf(best.value_or(c));
 }
 
+// The bend nearest `near`: the time k for which two straight lines meeting at k fit the pulses
+// within kBendWindow on either side best. Over so short a time the speed course on either side
+// of a launch or a lift-off is close to straight, so the best meeting point is the moment of the
+// change, to a few milliseconds.
+double FitBend(const std::vector<Pulse>& pulses, double near) {
+    double best = near;
+    double bestResidual = INFINITY;
+    for (double k = near - kBendSearch; k <= near + kBendSearch; k += kBendStep) {
+        const auto lo = std::lower_bound(pulses.begin(), pulses.end(), k - kBendWindow,
+                                         [](const Pulse& p, double t) { return p.t < t; });
+        const auto hi = std::upper_bound(pulses.begin(), pulses.end(), k + kBendWindow,
+                                         [](double t, const Pulse& p) { return t < p.t; });
+        if (hi - lo < 2 * kMinPulsesInWindow) continue;
+        // Least squares for rpm = a + b * min(t - k, 0) + c * max(t - k, 0).
+        double m[3][3] = {}, v[3] = {};
+        double meanRpm = 0;
+        for (auto p = lo; p != hi; ++p) meanRpm += p->rpm;
+        meanRpm /= static_cast<double>(hi - lo);
+        for (auto p = lo; p != hi; ++p) {
+            const double x[3] = {1, std::min(p->t - k, 0.0), std::max(p->t - k, 0.0)};
+            for (int r = 0; r < 3; ++r) {
+                v[r] += x[r] * (p->rpm - meanRpm);
+                for (int c = 0; c < 3; ++c) m[r][c] += x[r] * x[c];
+            }
+        }
+        const auto det = [](const double a[3][3]) {
+            return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                   a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                   a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+        };
+        const double d = det(m);
+        if (!(std::fabs(d) > 0)) continue;
+        double beta[3];
+        for (int col = 0; col < 3; ++col) {
+            double mc[3][3];
+            for (int r = 0; r < 3; ++r) {
+                for (int c = 0; c < 3; ++c) mc[r][c] = c == col ? v[r] : m[r][c];
+            }
+            beta[col] = det(mc) / d;
+        }
+        double residual = 0;
+        for (auto p = lo; p != hi; ++p) {
+            const double fit =
+                beta[0] + beta[1] * std::min(p->t - k, 0.0) + beta[2] * std::max(p->t - k, 0.0);
+            const double e = p->rpm - meanRpm - fit;
+            residual += e * e;
+        }
+        residual /= static_cast<double>(hi - lo);
+        if (residual < bestResidual) {
+            bestResidual = residual;
+            best = k;
+        }
+    }
+    return best;
+}
+
 // The speed at an end, from the line fitted wholly inside the run (a window's half-width in)
 // carried out to the end: the line fitted at the end itself spans the bend there.
 double SpeedAtEnd(const Course& course, double time, bool start) {
@@ -138,7 +197,11 @@ FullThrottleRuns FindFullThrottleRuns(const WorkingState& state) {
         {static_cast<std::size_t>(std::max(0.0f, state.PulseCount)), state.PulseTime.size(),
          state.PulseRpm.size(), state.PulseValid.size()});
     for (std::size_t i = 1; i < count; ++i) {
-        const double t = state.PulseTime[i], n = state.PulseRpm[i];
+        // A pulse's speed is the mean over the interval that it ends: it belongs to the middle
+        // of that interval, half an interval earlier (10 ms at 1500 rpm and two pulses a
+        // revolution), which is what places a launch at its moment.
+        const double end = state.PulseTime[i], n = state.PulseRpm[i];
+        const double t = i >= 2 ? (end + state.PulseTime[i - 1]) / 2 : end;
         if (state.PulseValid[i] && std::isfinite(t) && std::isfinite(n) && n > 0 &&
             (pulses.empty() || t > pulses.back().t)) {
             pulses.push_back({t, n});
@@ -167,8 +230,8 @@ FullThrottleRuns FindFullThrottleRuns(const WorkingState& state) {
     }
     for (const auto& [first, last] : coarse) {
         FoundRun run;
-        run.from = RefineEnd(course, first, true);
-        run.to = RefineEnd(course, last, false);
+        run.from = FitBend(pulses, RefineEnd(course, first, true));
+        run.to = FitBend(pulses, RefineEnd(course, last, false));
         if (run.to - run.from < kMinRunSeconds) continue;
         run.rpmFrom = SpeedAtEnd(course, run.from, true);
         run.rpmTo = SpeedAtEnd(course, run.to, false);
