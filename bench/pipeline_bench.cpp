@@ -49,8 +49,7 @@ void BM_DetectionWithProgress(benchmark::State& bm) {
     LiveDetectionInputs live;
     const auto samples = static_cast<double>(state.SampleBuffer.size() - 44);
     std::uint64_t calls = 0;
-    const DetectionProgress progress = [&](AnalysisPhase, std::uint64_t, std::uint64_t,
-                                           LiveDetectionInputs&) { ++calls; };
+    const ProgressCallback progress = [&](std::uint64_t, std::uint64_t) { ++calls; };
     for (auto _ : bm) {
         RunPulseDetection(state, 40, 20, 60, live, progress);
         benchmark::DoNotOptimize(state.PulseCount);

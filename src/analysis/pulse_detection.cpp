@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "analysis/trimmed_mean.h"
+#include "base/chart_mapping.h"
 #include "base/numbers.h"
 
 #if defined(__SSE2__)
@@ -188,7 +189,7 @@ class PulseSeries {
 double ReadPulsesPerRev(const LiveDetectionInputs& live) { return ReadNumber(live.pulsesPerRev); }
 
 void DetectSound(WorkingState& state, PulseSeries& series, int p, int r, float restSamples,
-                 LiveDetectionInputs& live, const DetectionProgress& progress) {
+                 const LiveDetectionInputs& live, const ProgressCallback& progress) {
     const std::uint8_t* b = state.SampleBuffer.data();
     const std::size_t last = state.SampleBuffer.size() - 1;
     const std::size_t end = last + 1;
@@ -231,12 +232,12 @@ void DetectSound(WorkingState& state, PulseSeries& series, int p, int r, float r
                 i = j + 1;
             }
         }
-        if (progress) progress(AnalysisPhase::Detecting, i - 1, last, live);
+        if (progress) progress(i - 1, last);
     }
 }
 
-void DetectDig(WorkingState& state, PulseSeries& series, LiveDetectionInputs& live,
-               const DetectionProgress& progress) {
+void DetectDig(WorkingState& state, PulseSeries& series, const LiveDetectionInputs& live,
+               const ProgressCallback& progress) {
     const std::uint8_t* b = state.SampleBuffer.data();
     const std::size_t last = state.SampleBuffer.size() - 1;
     double sum = 0;
@@ -249,11 +250,11 @@ void DetectDig(WorkingState& state, PulseSeries& series, LiveDetectionInputs& li
             series.Append(sum / 8192.0, i);
         }
         if (progress && (i + 1) % kProgressSamples == 0) {
-            progress(AnalysisPhase::Detecting, i, last, live);
+            progress(i, last);
             pulsesPerRev = ReadPulsesPerRev(live);
         }
     }
-    if (progress) progress(AnalysisPhase::Detecting, last, last, live);
+    if (progress) progress(last, last);
 }
 
 // A sorted window of up to 25 speeds kept sorted as it slides one pulse at a time: the same
@@ -285,7 +286,7 @@ class SlidingSortedWindow {
 }  // namespace
 
 void RunPulseDetection(WorkingState& state, int peak, int rest, float restSamples,
-                       LiveDetectionInputs& live, const DetectionProgress& progress) {
+                       const LiveDetectionInputs& live, const ProgressCallback& progress) {
     PulseSeries series(state);
     if (state.SampleBuffer.size() > kFirstSample) {
         if (IsDigRecording(state.RecordingPath)) {
@@ -304,14 +305,11 @@ bool IsDigRecording(const std::string& path) {
 // A threshold is a byte: a number that rounds outside 0 to 255 fails the conversion and reads 0.
 int ReadThreshold(const std::string& text) { return ToByte(ReadNumber(text)).value_or(0); }
 
-void RunOutlierPass(WorkingState& state, const DetectionProgress& progress,
-                    LiveDetectionInputs* live) {
+void RunOutlierPass(WorkingState& state, const ProgressCallback& progress) {
     const auto count = static_cast<std::size_t>(state.PulseCount);
     if (count < 2) return;
     const std::size_t last = count - 1;  // L
     const float* rpm = state.PulseRpm.data();
-    LiveDetectionInputs localLive;
-    if (live == nullptr) live = &localLive;
 
     SlidingSortedWindow window;
     for (std::size_t k = 0; k <= std::min<std::size_t>(last, 12); ++k) window.Insert(rpm[k]);
@@ -329,12 +327,12 @@ void RunOutlierPass(WorkingState& state, const DetectionProgress& progress,
             if (d + 13 <= last) window.Insert(rpm[d + 13]);
         }
         if (progress && (d + 1) % kProgressPulses == 0) {
-            progress(AnalysisPhase::CheckingOutliers, d, last, *live);
+            progress(d, last);
         }
     }
     const auto sorted = window.view();
     state.RpmWindow.assign(sorted.begin(), sorted.end());
-    if (progress) progress(AnalysisPhase::CheckingOutliers, last, last, *live);
+    if (progress) progress(last, last);
 }
 
 SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outerWidthTwips,
@@ -349,14 +347,17 @@ SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outer
     // A series that ends at or before 0 s, or a zero ceiling, has no time or speed axis.
     if (!(lastTime > 0.0) || state.RpmCeiling == 0.0f) return background;
 
-    for (double s = 0; s <= lastTime; s += 1.0) background.timeGridX.push_back(w * s / lastTime);
+    for (double s = 0; s <= lastTime; s += 1.0) {
+        if (auto x = AxisFromLeft(s, lastTime, w)) background.timeGridX.push_back(*x);
+    }
 
     double low = 0;
     double high = 9999;
     double previousX = std::nan("");
     for (std::size_t g = 1; g < count; ++g) {
         const double x = 30.0 * RoundHalfEven(w / lastTime * state.PulseTime[g] / 30.0);
-        const double y = h - h / state.RpmCeiling * state.PulseRpm[g];
+        // The ceiling is a non-zero multiple of 1000 here, so the mapping does not fail.
+        const double y = AxisFromBottom(state.PulseRpm[g], state.RpmCeiling, h).value_or(0.0);
         if (x == previousX) {
             if (y > low) low = y;
             if (y < high) high = y;
@@ -379,18 +380,10 @@ SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outer
     return background;
 }
 
-AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
-                                const DetectionProgress& progress,
-                                const SpeedChartGeometry& geometry) {
-    AnalysisResult result;
-    if (state.RecordingPath.empty()) return result;
-
-    state.PulseSample.clear();
+const char* CheckAnalysisInputs(const DetectionInputs& inputs) {
     const int p = ReadThreshold(inputs.peak);
     const int r = ReadThreshold(inputs.rest);
     const auto restSamples = static_cast<float>(ReadNumber(inputs.restSamples));
-    state.LastPulse = restSamples;
-
     const bool ttl = inputs.live.ttl;
     const char* failure = nullptr;
     if (!ttl && (p < 1 || p > 128)) {
@@ -406,6 +399,22 @@ AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
     } else if (p <= r) {
         failure = kPeakAboveRestMessage;
     }
+    return failure;
+}
+
+AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
+                                const AnalysisProgress& progress,
+                                const SpeedChartGeometry& geometry) {
+    AnalysisResult result;
+    if (state.RecordingPath.empty()) return result;
+
+    state.PulseSample.clear();
+    const int p = ReadThreshold(inputs.peak);
+    const int r = ReadThreshold(inputs.rest);
+    const auto restSamples = static_cast<float>(ReadNumber(inputs.restSamples));
+    state.LastPulse = restSamples;
+
+    const char* failure = CheckAnalysisInputs(inputs);
     if (failure != nullptr) {
         result.status = AnalysisStatus::InputRejected;
         result.message = failure;
@@ -414,7 +423,7 @@ AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
     }
 
     state.RpmCeiling = 0;
-    RunPulseDetection(state, p, r, restSamples, inputs.live, progress);
+    RunPulseDetection(state, p, r, restSamples, inputs.live, progress.detecting);
 
     if (state.PulseCount < 50) {
         result.status = AnalysisStatus::TooFewPulses;
@@ -422,7 +431,7 @@ AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
         result.translateMessage = false;
         return result;
     }
-    if (OutlierPassRuns(state.PulseCount)) RunOutlierPass(state, progress, &inputs.live);
+    if (OutlierPassRuns(state.PulseCount)) RunOutlierPass(state, progress.checkingOutliers);
 
     const float quotient = (state.RpmCeiling + 1000.0f) / 1000.0f;
     state.RpmCeiling = static_cast<float>(1000.0 * RoundHalfEven(quotient));

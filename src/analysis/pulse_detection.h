@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "analysis/speed_chart_geometry.h"
+#include "base/progress.h"
 #include "base/working_state.h"
 
 namespace torqvista {
 
-// Inputs the window reads afresh while the analysis runs: they may be changed by the progress
-// callback, and the change applies to the samples and pulses that follow.
+// Inputs the window reads afresh while the analysis runs: the progress callbacks may change them
+// (the caller's own object), and the change applies to the samples and pulses that follow.
 struct LiveDetectionInputs {
     bool ttl = false;                // Check1
     bool invert = false;             // Check2, used in TTL mode only
@@ -29,12 +30,12 @@ struct DetectionInputs {
     LiveDetectionInputs live;
 };
 
-enum class AnalysisPhase { Detecting, CheckingOutliers };
-
-// Called every few thousand samples (or pulses); the window repaints its bar and refreshes the
-// live inputs from its controls here.
-using DetectionProgress = std::function<void(AnalysisPhase phase, std::uint64_t done,
-                                             std::uint64_t total, LiveDetectionInputs& live)>;
+// The analysis's two loops report apart, each under its own caption: called every few thousand
+// samples (or pulses); the window repaints its bar and refreshes the live inputs here.
+struct AnalysisProgress {
+    ProgressCallback detecting;
+    ProgressCallback checkingOutliers;
+};
 
 enum class AnalysisStatus {
     NoRecording,    // nothing loaded: the command ends without a message
@@ -81,22 +82,26 @@ constexpr bool OutlierPassRuns(float pulseCount) { return pulseCount - 1 > 50; }
 // A threshold box's number: read, rounded half to even, 0 when outside 0 to 255.
 int ReadThreshold(const std::string& text);
 
+// The threshold checks of the analysis, in their order: the Czech text of the first that fails,
+// or nullptr when the inputs are accepted. The window checks before it starts the long work.
+const char* CheckAnalysisInputs(const DetectionInputs& inputs);
+
 // Runs the analysis on state.SampleBuffer up to the chart step: input checks, detection, outlier
 // pass, ceiling, CurveLast = 0, ColumnPulse and the background lines, LastPulse. The caller then
-// samples the stretch (SampleStretch) and recomputes the power. `inputs.live` ends holding the
-// live inputs as last refreshed.
+// samples the stretch (SampleStretch) and recomputes the power. The callbacks refresh
+// `inputs.live` in place when the window's controls change.
 AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
-                                const DetectionProgress& progress = {},
+                                const AnalysisProgress& progress = {},
                                 const SpeedChartGeometry& geometry = kSpeedChartGeometry);
 
 // The detection alone (inputs already checked): re-creates the pulse arrays and fills them from
-// state.SampleBuffer, by DIG or sound rules after the recording's path.
+// state.SampleBuffer, by DIG or sound rules after the recording's path. `live` is read again
+// after every report, so a change the callback makes applies to the samples that follow.
 void RunPulseDetection(WorkingState& state, int peak, int rest, float restSamples,
-                       LiveDetectionInputs& live, const DetectionProgress& progress = {});
+                       const LiveDetectionInputs& live, const ProgressCallback& progress = {});
 
 // The outlier pass alone over PulseRpm[0..PulseCount-1]: sets PulseValid and raises RpmCeiling.
-void RunOutlierPass(WorkingState& state, const DetectionProgress& progress = {},
-                    LiveDetectionInputs* live = nullptr);
+void RunOutlierPass(WorkingState& state, const ProgressCallback& progress = {});
 
 // Rebuilds ColumnPulse and returns the background lines for a chart of the given outer size.
 SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outerWidthTwips,

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "analysis/trimmed_mean.h"
+#include "base/chart_mapping.h"
 #include "base/numbers.h"
 #include "power/b_spline.h"
 
@@ -84,7 +85,7 @@ StretchSampling SampleStretchBetween(WorkingState& state, MainWindowVars& vars, 
             // A zero time axis or ceiling makes the division fail; that coordinate stays 0.
             ChartPoint point;
             if (lastTime != 0.0) point.x = RoundHalfEven(sw / lastTime * time);
-            if (state.RpmCeiling != 0.0f) point.y = sh - m * (sh / state.RpmCeiling);
+            if (auto y = AxisFromBottom(m, state.RpmCeiling, sh)) point.y = *y;
             const auto index = static_cast<std::size_t>(vars.PointCount);
             if (state.RpmPoints.size() < index + 1) state.RpmPoints.resize(index + 1);
             state.RpmPoints[index] = point;

@@ -1,8 +1,9 @@
 #pragma once
 // Data-to-pixel mappings of the charts: a value on an axis that starts at one edge of the picture
-// and reaches `top` at `extent`. The expressions keep the order of operations the charts are
-// defined with, so results match to the last bit. A top of 0 or a result that is not a finite
-// number fails (nullopt), and the caller skips that drawing step.
+// and reaches `top` at `extent`. Every chart maps through these two, with their order of
+// operations, so the same value lands on the same pixel on every chart and in every test. A top of
+// 0 or a result that is not a finite number fails (nullopt), and the caller skips that drawing
+// step.
 
 #include <cmath>
 #include <optional>

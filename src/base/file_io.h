@@ -41,9 +41,8 @@ std::optional<std::string> WriteFileAtomically(
 // an input (same device and inode, so links and other spellings count), and two outputs naming
 // the same file, existing or not. Devices and FIFOs are not compared: writing to them replaces
 // nothing. Returns a message naming both files, or nullopt.
-std::optional<std::string> RefuseClashingOutputs(
-    const std::vector<std::filesystem::path>& inputs,
-    const std::vector<std::filesystem::path>& outputs);
+std::optional<std::string> RefuseClashingOutputs(const std::vector<std::filesystem::path>& inputs,
+                                                 const std::vector<std::filesystem::path>& outputs);
 
 // Writes all bytes to a file descriptor, retrying after interruptions. On failure returns false
 // with errno set.

@@ -2,6 +2,7 @@
 // analysis (load, detection, outlier pass, stretch, curve, power), with JSON, data-file and
 // digitised outputs.
 
+#include <QApplication>
 #include <algorithm>
 #include <cctype>
 #include <clocale>
@@ -24,6 +25,7 @@
 #include "cli/correction_options.h"
 #include "cli/drawing_options.h"
 #include "cli/json_numbers.h"
+#include "cli/report_options.h"
 #include "cli/vehicle_options.h"
 #include "output/data_export.h"
 #include "power/power_computation.h"
@@ -49,6 +51,7 @@ struct AnalyseOptions {
                                         FormatTwips(kDefaultMarker2Twips)};
     std::string from;
     std::string to;
+    bool timesGiven = false;  // --from and --to were given, even as empty texts
     VehicleInputs vehicle;
     std::string unit = "kW";
     std::string json;
@@ -60,6 +63,7 @@ struct AnalyseOptions {
     DrawingOptions drawing;
     CorrectionOptions correction;
     AutoStretchOptions autoStretch;
+    ReportOptions report;
 };
 
 // The decimal separator of the user's locale, "." when it is unknown or not one character.
@@ -167,7 +171,7 @@ double NumberOption(const char* name, const std::string& text) {
     return *value;
 }
 
-// The recording as --json, --dat, --dig and --digi-wav name it; "-" is standard output.
+// An output named "-" goes to standard output.
 constexpr std::string_view kStandardOutput = "-";
 
 int RunAnalyse(AnalyseOptions& o) {
@@ -185,7 +189,7 @@ int RunAnalyse(AnalyseOptions& o) {
     if (o.markers.size() != 2) throw CLI::ValidationError("--markers", "needs two offsets");
     const double marker1 = NumberOption("--markers", o.markers[0]);
     const double marker2 = NumberOption("--markers", o.markers[1]);
-    bool times = !o.from.empty() || !o.to.empty();
+    bool times = o.timesGiven;
     double from = times ? NumberOption("--from", o.from) : 0;
     double to = times ? NumberOption("--to", o.to) : 0;
     if (o.unit == "kW") {
@@ -218,6 +222,8 @@ int RunAnalyse(AnalyseOptions& o) {
             toStdout = &name;
         }
     }
+    if (!o.drawing.chart.empty()) files.push_back(PathFromUtf8(o.drawing.chart));
+    for (auto& file : ReportOutputFiles(o.report, o.recording)) files.push_back(std::move(file));
     if (const auto clash = RefuseClashingOutputs({PathFromUtf8(o.recording)}, files)) {
         std::cerr << *clash << '\n';
         return kExitUsage;
@@ -282,8 +288,8 @@ int RunAnalyse(AnalyseOptions& o) {
         stretch = SampleStretch(state, vars, marker1, marker2, geometry);
     }
     ComputeSpeedCurve(state, vars, geometry);
-    const PowerResult power =
-        ComputePower(state, o.vehicle, correction.own ? std::nullopt : correction.factor);
+    const std::optional<double> factor = correction.own ? std::nullopt : correction.factor;
+    const PowerResult power = ComputePower(state, o.vehicle, factor);
 
     int status = kExitOk;
     if (!power.complete()) {
@@ -323,7 +329,9 @@ int RunAnalyse(AnalyseOptions& o) {
             report(RefusedOutput(name, *refused), kExitRejected);
         } else if (name == kStandardOutput) {
             std::string bytes;
-            report(build(series, bytes, ProgressCallback{}));
+            if (const auto refused = build(series, bytes, ProgressCallback{})) {
+                report(RefusedOutput(name, *refused), kExitRejected);
+            }
             if (!bytes.empty()) report(WriteStandardOutput(bytes));
         } else {
             report(writeFile(PathFromUtf8(name), series, ProgressCallback{}));
@@ -331,9 +339,12 @@ int RunAnalyse(AnalyseOptions& o) {
     };
     digitised(o.dig, CheckDigitisedSeries, BuildDigBytes, WriteDigFile);
     digitised(o.digiWav, CheckDigiWavSeries, BuildDigiWavBytes, WriteDigiWavFile);
-    if (RunDrawingOutputs(o.drawing, state, o.vehicle, separator) != kExitOk) {
-        status = std::max(status, kExitFile);
-    }
+    // One application object for every drawn output: a second one would not draw alike.
+    const auto app = o.drawing.any() || o.report.any() ? StartApplication() : nullptr;
+    if (RunDrawingOutputs(o.drawing, state, o.vehicle, separator, factor) != kExitOk)
+        status = kExitFile;
+    if (RunReportOutputs(o.report, o.drawing.lang, state, o.vehicle, separator, factor) != kExitOk)
+        status = kExitFile;
     return status;
 }
 
@@ -388,13 +399,17 @@ void AddAnalyseCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--digi-wav", o->digiWav, "Write the marked range as a digitised WAV file")
         ->check(fileName);
     AddDrawingOptions(cmd, o->drawing);
+    AddReportOptions(cmd, o->report);
     cmd->footer(
         "An output may not be the recording itself, and no two outputs the same file.\n"
         "Exit status: 0 done; 1 the recording was rejected, the analysis refused, the power "
         "computation stopped or a digitised output was refused (the program's message on "
         "stderr; JSON is still written); 2 wrong usage; 3 a file could not be read or written; "
         "4 memory ran out.");
-    cmd->callback([o, &exitCode] { exitCode = RunAnalyse(*o); });
+    cmd->callback([o, from, &exitCode] {
+        o->timesGiven = from->count() > 0;
+        exitCode = RunAnalyse(*o);
+    });
 }
 
 }  // namespace torqvista::cli

@@ -13,21 +13,21 @@
 #include "translation/trans.h"
 #include "ui/fonts.h"
 #include "ui/power_chart_surface.h"
+#include "ui/resource_folder.h"
 #include "ui/surface_canvas.h"
 
 namespace torqvista::cli {
-namespace {
 
-// The program's folder with a trailing separator: the translation files lie beside the tool.
+// The folder of the translation files, with a trailing separator: beside the tool, or the
+// installed program's data folder.
 std::string ProgramFolder() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return "./";
-    return exe.parent_path().string() + "/";
+    return TranslationFolder(QString::fromStdString(exe.parent_path().string()));
 }
 
-// The application object the drawing needs, alive while the caller holds it. Without a
-// requested platform it draws offscreen, so no display is needed. Destroyed before the
+// Without a requested platform it draws offscreen, so no display is needed. Destroyed before the
 // program's own exit, while Qt's globals still exist.
 std::unique_ptr<QApplication> StartApplication() {
     if (QApplication::instance() != nullptr) return nullptr;
@@ -40,10 +40,9 @@ std::unique_ptr<QApplication> StartApplication() {
     return app;
 }
 
-constexpr ProgramVersion kVersion{TORQVISTA_VERSION_MAJOR, TORQVISTA_VERSION_MINOR,
-                                  TORQVISTA_VERSION_PATCH};
-
-}  // namespace
+ProgramVersion ToolVersion() {
+    return {TORQVISTA_VERSION_MAJOR, TORQVISTA_VERSION_MINOR, TORQVISTA_VERSION_PATCH};
+}
 
 void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options) {
     cmd->add_option("--chart", options.chart,
@@ -61,7 +60,8 @@ void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options) {
 }
 
 int RunDrawingOutputs(const DrawingOptions& options, WorkingState& state,
-                      const VehicleInputs& vehicle, char decimalSeparator) {
+                      const VehicleInputs& vehicle, char decimalSeparator,
+                      std::optional<double> correctionFactor) {
     if (!options.any()) return kExitOk;
     const auto app = StartApplication();
     Trans trans(state, ProgramFolder());
@@ -69,7 +69,8 @@ int RunDrawingOutputs(const DrawingOptions& options, WorkingState& state,
 
     const auto pct2 = MakePowerChartSurface();
     SurfaceCanvas canvas(*pct2);
-    RunPowerUpdate(state, canvas, trans, {vehicle, decimalSeparator, kVersion});
+    RunPowerUpdate(state, canvas, trans,
+                   {vehicle, decimalSeparator, ToolVersion(), correctionFactor});
 
     if (const auto error = SaveChartImage(*pct2, PathFromUtf8(options.chart))) {
         std::cerr << *error << '\n';

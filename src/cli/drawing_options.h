@@ -4,10 +4,15 @@
 // platform is created only when something is to be drawn.
 
 #include <CLI/CLI.hpp>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "base/working_state.h"
+#include "power/power_chart.h"
 #include "power/power_computation.h"
+
+class QApplication;
 
 namespace torqvista::cli {
 
@@ -17,11 +22,22 @@ struct DrawingOptions {
     bool any() const { return !chart.empty(); }
 };
 
+// The application object drawing needs, on the offscreen platform unless another is asked for,
+// with the classic fonts registered; null when one exists already. Keep it while drawing.
+std::unique_ptr<QApplication> StartApplication();
+
+// The program's folder with a trailing separator: the translation files lie beside the tool.
+std::string ProgramFolder();
+
+// The version the watermark and the report carry.
+ProgramVersion ToolVersion();
+
 void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options);
 
 // Draws and writes what the options ask for after the computation; runs the window's power
 // update on an offscreen pct2. Returns kExitOk, or kExitFile with the message on stderr.
 int RunDrawingOutputs(const DrawingOptions& options, WorkingState& state,
-                      const VehicleInputs& vehicle, char decimalSeparator);
+                      const VehicleInputs& vehicle, char decimalSeparator,
+                      std::optional<double> correctionFactor = std::nullopt);
 
 }  // namespace torqvista::cli

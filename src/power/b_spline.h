@@ -15,6 +15,11 @@ namespace torqvista {
 void BSplineCurve(const std::vector<ChartPoint>& controlPoints, int order,
                   std::vector<ChartPoint>& curve);
 
+// The same with the inner points shared among at most `threads` threads (1: this thread only).
+// Each point is computed whole by one thread, so the result is the same bits for any count.
+void BSplineCurve(const std::vector<ChartPoint>& controlPoints, int order,
+                  std::vector<ChartPoint>& curve, unsigned threads);
+
 // The basis values of order `order` at parameter t for control points 0..n: `basis` is
 // re-created with n + 2 entries (the last stays 0).
 void BSplineBasis(int n, double t, int order, std::vector<double>& basis);

@@ -62,6 +62,10 @@ const char* PowerStopReason(PowerStop stop) {
     return "";
 }
 
+double AxisTop(double highest, double step) {
+    return step * RoundHalfEven((highest + step) / step);
+}
+
 double PowerUnitFactor(int unit) {
     if (unit == 1) return 1.341;
     if (unit == 2) return 1.3596216173039;
@@ -194,8 +198,8 @@ PowerResult ComputePower(WorkingState& state, const VehicleInputs& inputs,
         i = power.size();
         const std::int16_t rpmTop = Int16(static_cast<double>(state.RpmScale) + 2000.0);
         state.RpmScale = Int16(1000.0 * RoundHalfEven(rpmTop / 1000.0));
-        state.TorqueScale = 50.0 * RoundHalfEven((state.TorqueScale + 50.0) / 50.0);
-        state.PowerScale = 25.0 * RoundHalfEven((state.PowerScale + 25.0) / 25.0);
+        state.TorqueScale = AxisTop(state.TorqueScale, 50.0);
+        state.PowerScale = AxisTop(state.PowerScale, 25.0);
     } catch (const Failure& failure) {
         result.stop = failure.stop;
         result.point = static_cast<int>(i);

@@ -43,6 +43,11 @@ struct PowerResult {
 // Short English words for the stop reasons (command-line output).
 const char* PowerStopReason(PowerStop stop);
 
+// The top of the torque (step 50) or power (step 25) axis for the highest value on it: the
+// multiple of the step nearest to one step above the value, halves to the even multiple, so the
+// curve keeps clear of the top edge.
+double AxisTop(double highest, double step);
+
 // Unit factor for a list position of Combo1.
 double PowerUnitFactor(int unit);
 

@@ -88,8 +88,8 @@ RecordingLoadResult LoadRecordingBytes(std::string pathUtf8, std::vector<std::ui
 RecordingLoadResult StreamRecording(const std::string& pathUtf8,
                                     const ProgressCallback& progress = {});
 
-// Reads the file at `pathUtf8` and loads it. The header is checked as soon as it is read. A missing file, a folder, no permission or a read
-// error gives kFailed with a message naming the file.
+// Reads the file at `pathUtf8` and loads it. The header is checked as soon as it is read. A missing
+// file, a folder, no permission or a read error gives kFailed with a message naming the file.
 RecordingLoadResult LoadRecording(const std::string& pathUtf8,
                                   const ProgressCallback& progress = {});
 

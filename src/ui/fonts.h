@@ -1,8 +1,8 @@
 #pragma once
-// The faces the windows were designed for. Debian's Wine fonts ship metric-compatible free
-// versions of MS Sans Serif, Tahoma (regular and bold) and the Webdings symbol font; registering
-// them makes texts fit their cells and buttons as laid out. Where a file is missing, a font asked
-// for by name falls back to the system's substitute.
+// The faces the windows' positions and sizes are measured in. Debian's Wine fonts ship
+// metric-compatible free versions of MS Sans Serif, Tahoma (regular and bold) and the Webdings
+// symbol font; registering them makes texts fit their cells and buttons as laid out. Where a file
+// is missing, a font asked for by name falls back to the system's substitute.
 
 #include <QFont>
 #include <QPoint>
@@ -19,7 +19,7 @@ inline constexpr const char* kClassicFontFolder = "/usr/share/wine/fonts";
 // folder in a process. Needs a QGuiApplication. Returns the number of files registered now.
 int RegisterClassicFonts(const QString& folder = QString::fromLatin1(kClassicFontFolder));
 
-// A font by face name and size in points (8.25 as designed), bold or not.
+// A font by face name and size in points (8.25 for most of the windows' texts), bold or not.
 QFont ClassicFont(const QString& family, double points, bool bold = false);
 
 // How a font's text is placed on a picture. Positions in the windows name the top-left corner of

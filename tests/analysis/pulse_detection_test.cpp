@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 
 #include "analysis/trimmed_mean.h"
 #include "base/numbers.h"
@@ -39,7 +40,8 @@ WorkingState StateWith(std::vector<std::uint8_t> buffer, std::string path = "run
     return state;
 }
 
-// The detection as stated step by step, one sample at a time, for comparison with the scan.
+// The detection the plain way, one sample at a time and every rule in turn, for comparison with
+// the scan that skips ahead.
 struct ReferenceSeries {
     std::vector<float> time, rpm, sample;
 };
@@ -246,10 +248,8 @@ TEST(PulseDetectionTest, ScanMatchesTheSampleBySampleRulesOnNoisySignals) {
         inputs.live.ttl = ttl;
         inputs.live.invert = invert;
         // With a progress callback the scan runs in chunks; without one in a single pass.
-        DetectionProgress progress;
-        if (trial % 2 == 0) {
-            progress = [](AnalysisPhase, std::uint64_t, std::uint64_t, LiveDetectionInputs&) {};
-        }
+        AnalysisProgress progress;
+        if (trial % 2 == 0) progress.detecting = [](std::uint64_t, std::uint64_t) {};
         AnalyseRecording(state, inputs, progress);
         SCOPED_TRACE(trial);
         ASSERT_GT(reference.time.size(), 50u);
@@ -265,16 +265,21 @@ TEST(PulseDetectionTest, LiveInputsChangeTheSamplesThatFollow) {
     WorkingState state = StateWith(Buffer(PulseTrain(227, 441)));
     DetectionInputs inputs;
     int calls = 0;
-    AnalyseRecording(state, inputs,
-                     [&](AnalysisPhase phase, std::uint64_t done, std::uint64_t total,
-                         LiveDetectionInputs& live) {
-                         if (phase != AnalysisPhase::Detecting) return;
-                         EXPECT_LE(done, total);
-                         ++calls;
-                         if (done > 40000) live.pulsesPerRev = "1";
-                         if (done > 70000) live.pulsesPerRev = "none";
-                     });
+    AnalysisProgress progress;
+    progress.detecting = [&](std::uint64_t done, std::uint64_t total) {
+        EXPECT_LE(done, total);
+        ++calls;
+        if (done > 40000) inputs.live.pulsesPerRev = "1";
+        if (done > 70000) inputs.live.pulsesPerRev = "none";
+    };
+    // The outlier pass reports apart, ending with the whole.
+    std::pair<std::uint64_t, std::uint64_t> lastOutlierReport{};
+    progress.checkingOutliers = [&](std::uint64_t done, std::uint64_t total) {
+        lastOutlierReport = {done, total};
+    };
+    AnalyseRecording(state, inputs, progress);
     EXPECT_GT(calls, 5);
+    EXPECT_EQ(lastOutlierReport, std::make_pair(std::uint64_t{226}, std::uint64_t{226}));
     ASSERT_EQ(state.PulseCount, 227);
     EXPECT_FLOAT_EQ(state.PulseRpm[10], 3000.0f);
     EXPECT_FLOAT_EQ(state.PulseRpm[150], 6000.0f);
@@ -287,14 +292,14 @@ TEST(PulseDetectionTest, SwitchingToTtlMidRunAppliesToTheFollowingSamples) {
     WorkingState state = StateWith(Buffer(PulseTrain(227, 441)));
     DetectionInputs inputs;
     std::uint64_t switchedAt = 0;
-    AnalyseRecording(
-        state, inputs,
-        [&](AnalysisPhase phase, std::uint64_t done, std::uint64_t, LiveDetectionInputs& live) {
-            if (phase == AnalysisPhase::Detecting && done > 50000 && !live.ttl) {
-                live.ttl = true;
-                switchedAt = done;
-            }
-        });
+    AnalysisProgress progress;
+    progress.detecting = [&](std::uint64_t done, std::uint64_t) {
+        if (done > 50000 && !inputs.live.ttl) {
+            inputs.live.ttl = true;
+            switchedAt = done;
+        }
+    };
+    AnalyseRecording(state, inputs, progress);
     ASSERT_GT(switchedAt, 0u);
     const auto before = static_cast<float>((switchedAt - 44) / 441 + 1);
     EXPECT_GE(state.PulseCount, before);
@@ -376,27 +381,27 @@ TEST(PulseDetectionTest, PulseCountDecidesTheOutcome) {
     }
 }
 
-TEST(PulseDetectionTest, SilentAndNoiseRecordingsAreRefused) {
+TEST(PulseDetectionTest, SilenceIsRefusedAndNoiseGivesTheReferencePulses) {
+    // Silence never reaches the peak: no pulse but the spare 0, far too few.
+    WorkingState silent = StateWith(Buffer(std::vector<std::uint8_t>(200000, 128)));
+    DetectionInputs inputs;
+    EXPECT_EQ(AnalyseRecording(silent, inputs).status, AnalysisStatus::TooFewPulses);
+    EXPECT_EQ(silent.PulseCount, 1);
+
+    // Uniform noise crosses the peak and comes back into the rest band often enough for some
+    // hundreds of pulses at random speeds: the analysis goes through with exactly the pulses the
+    // straightforward scan finds.
     std::mt19937 random(3);
     std::uniform_int_distribution<int> anyByte(0, 255);
     std::vector<std::uint8_t> noise(200000);
     for (auto& s : noise) s = static_cast<std::uint8_t>(anyByte(random));
-    for (const auto& samples : {std::vector<std::uint8_t>(200000, 128), noise}) {
-        WorkingState state = StateWith(Buffer(samples));
-        DetectionInputs inputs;
-        const AnalysisResult result = AnalyseRecording(state, inputs);
-        // Pure noise re-arms only rarely: pulses come at random speeds and mostly fail the
-        // outlier test; silence gives no pulse but the spare 0.
-        if (result.status == AnalysisStatus::Done) {
-            EXPECT_GT(state.PulseCount, 50);
-        } else {
-            EXPECT_EQ(result.status, AnalysisStatus::TooFewPulses);
-        }
-    }
-    WorkingState silent = StateWith(Buffer(std::vector<std::uint8_t>(200000, 128)));
-    DetectionInputs inputs;
-    EXPECT_EQ(AnalyseRecording(silent, inputs).status, AnalysisStatus::TooFewPulses);
-    EXPECT_EQ(silent.PulseCount, 1);  // the spare 0 starts a pulse
+    const auto buffer = Buffer(noise);
+    const ReferenceSeries reference = ReferenceDetect(buffer, 40, 20, 60, false, false, 2);
+    ASSERT_GT(reference.time.size(), 50u);
+    WorkingState state = StateWith(buffer);
+    EXPECT_EQ(AnalyseRecording(state, inputs).status, AnalysisStatus::Done);
+    EXPECT_EQ(state.PulseTime, reference.time);
+    EXPECT_EQ(state.PulseRpm, reference.rpm);
 }
 
 TEST(PulseDetectionTest, OutlierBoundariesAreStrict) {

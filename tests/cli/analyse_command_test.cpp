@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <tuple>
 
 #include "analysis/pulse_detection.h"
+#include "analysis/stretch_sampling.h"
 #include "cli/run_cli.h"
 #include "recordings/dig_writer.h"
 #include "recordings/recording_loader.h"
@@ -137,20 +139,40 @@ TEST(AnalyseCommand, FloatsPrintWithAtMostNineSignificantDigits) {
     const Simulated run = Simulate(dir, "run.wav", {"--bits", "8", "--channels", "1"});
     const auto out = RunCli({"analyse", run.path, "--json", "-"});
     ASSERT_EQ(out.status, 0);
-    const json result = json::parse(out.out);
-    // Every curve value reads back to a float that prints the same way: a float round trip.
-    for (const auto& value : result["curve"]["rpm"]) {
-        const auto f = value.get<float>();
-        EXPECT_EQ(static_cast<double>(f),
-                  static_cast<double>(static_cast<float>(value.get<double>())));
+
+    // The same analysis in this process gives the floats the tool had to print.
+    WorkingState state;
+    MainWindowVars vars;
+    ASSERT_TRUE(ApplyRecording(LoadRecording(run.path), state, vars));
+    state.ChartsReady = true;
+    DetectionInputs inputs;
+    ASSERT_EQ(AnalyseRecording(state, inputs).status, AnalysisStatus::Done);
+    SampleStretch(state, vars, kDefaultMarker1Twips, kDefaultMarker2Twips, kSpeedChartGeometry);
+    ComputeSpeedCurve(state, vars, kSpeedChartGeometry);
+
+    // Each printed number of the curve's speeds, read as a float, is that float, and has at most
+    // nine significant digits.
+    const std::size_t open = out.out.find("\"rpm\": [", out.out.find("\"curve\""));
+    ASSERT_NE(open, std::string::npos);
+    const std::size_t close = out.out.find(']', open);
+    std::size_t at = out.out.find_first_of("-0123456789", open + 8);
+    std::size_t index = 0;
+    while (at < close) {
+        const std::size_t end = out.out.find_first_of(",\n]", at);
+        const std::string text = out.out.substr(at, end - at);
+        float read = 0;
+        ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), read).ec, std::errc{})
+            << text;
+        ASSERT_LT(index, state.CurveRpm.size());
+        EXPECT_EQ(read, state.CurveRpm[index]) << index << ": " << text;
+        std::string digits = text.substr(0, text.find_first_of("eE"));
+        std::erase_if(digits, [](char c) { return c < '0' || c > '9'; });
+        digits.erase(0, digits.find_first_not_of('0'));
+        EXPECT_LE(digits.size(), 9u) << text;
+        ++index;
+        at = out.out.find_first_of("-0123456789", end);
     }
-    const std::size_t pos = out.out.find("\"rpm\": [");
-    ASSERT_NE(pos, std::string::npos);
-    std::size_t start = out.out.find_first_of("0123456789", pos + 8);
-    std::size_t end = out.out.find_first_of(",\n]", start);
-    std::string digits = out.out.substr(start, end - start);
-    digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
-    EXPECT_LE(digits.size(), 9u) << out.out.substr(start, end - start);
+    EXPECT_EQ(index, 101u);
 }
 
 TEST(AnalyseCommand, RefusalsAndStatuses) {
@@ -188,6 +210,7 @@ TEST(AnalyseCommand, RefusalsAndStatuses) {
         {{run.path, "--dig", ""}, 2, ""},
         {{run.path, "--digi-wav", ""}, 2, ""},
         {{run.path, "--from", "", "--to", "2"}, 2, ""},
+        {{run.path, "--from", "", "--to", ""}, 2, ""},
         {{run.path, "--from", "x", "--to", "2"}, 2, ""},
         {{run.path, "--from", "100", "--to", "200"}, 2, ""},  // after the recording's end
         {{run.path, "--from", "-7000", "--to", "3"}, 2, ""},
@@ -310,7 +333,7 @@ TEST(AnalyseCommand, FailuresOfStandardOutputGiveStatus3) {
                                                    {"analyse", run.path},
                                                    {"analyse", run.path, "--dat", "-"},
                                                    {"simulate", (dir / "again.wav").string()}}) {
-            const auto result = RunCli(args, TORQVISTA_CLI_PATH, target);
+            const auto result = RunCli(args, target);
             EXPECT_EQ(result.status, 3) << args.back();
             EXPECT_NE(result.err.find("standard output"), std::string::npos) << result.err;
         }

@@ -99,7 +99,7 @@ TEST_F(ChartOption, TextsFollowTheLanguageThroughTheTranslationFiles) {
     const auto draw = [&](const std::string& lang) {
         const std::string path = (dir / ("chart-" + lang + ".bmp")).string();
         const auto run =
-            RunCli({"analyse", recording, "--chart", path, "--lang", lang}, tool.string());
+            RunCli({"analyse", recording, "--chart", path, "--lang", lang}, nullptr, tool.string());
         EXPECT_EQ(run.status, 0) << run.err;
         return ReadBytes(path);
     };

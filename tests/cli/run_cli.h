@@ -22,11 +22,10 @@ struct CliRun {
     std::string err;
 };
 
-// `program` is the built tool unless a copy elsewhere is to be run; `stdoutTarget` redirects
-// standard output to a file ("" closes it) instead of capturing it.
-inline CliRun RunCli(const std::vector<std::string>& args,
-                     const std::string& program = TORQVISTA_CLI_PATH,
-                     const char* stdoutTarget = nullptr) {
+// Standard output goes to a file read back into `out`, or to `stdoutTarget` when given (closed
+// when that is empty). `program` is the built tool unless a copy elsewhere is to be run.
+inline CliRun RunCli(const std::vector<std::string>& args, const char* stdoutTarget = nullptr,
+                     const std::string& program = TORQVISTA_CLI_PATH) {
     TempDir capture;
     const std::string outPath = (capture / "stdout").string();
     const std::string errPath = (capture / "stderr").string();

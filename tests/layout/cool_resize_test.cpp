@@ -80,6 +80,18 @@ void ExpectRect(const FakeControl& c, double left, double top, double width, dou
     EXPECT_DOUBLE_EQ(c.rect().height, height) << what;
 }
 
+// A form with its layout manager attached as the window does it: the manager redraws on every
+// resize once Load() has recorded the controls.
+struct ManagedForm {
+    ManagedForm(double width, double height) : form(width, height) { form.manager = &layout; }
+    ManagedForm(const ManagedForm&) = delete;
+    ManagedForm& operator=(const ManagedForm&) = delete;
+    void Load() { layout.SetLayout(form); }
+
+    FakeForm form;
+    CoolResize layout;
+};
+
 TEST(CoolResizeTag, Codes) {
     struct Case {
         const char* tag;
@@ -138,59 +150,157 @@ TEST(CoolResizeSetLayout, RecordsTaggedControlsInOrder) {
     EXPECT_EQ(b.Height, 30);
 }
 
-TEST(CoolResizeRedraw, AnchorsAndProportions) {
-    FakeForm form(8000, 6000);
-    auto& h = form.Add("\\H", {500, 100, 3000, 400});
-    auto& r = form.Add("\\R", {6000, 100, 1000, 400});
-    auto& l = form.Add("\\L", {100, 100, 1000, 400});
-    auto& none = form.Add("", {100, 900, 1000, 400});
-    auto& xw = form.Add("\\X\\W", {1000, 700, 2000, 400});
-    auto& v = form.Add("\\V", {100, 1000, 200, 3000});
-    auto& b = form.Add("\\B", {100, 5000, 200, 300});
-    auto& yd = form.Add("\\Y\\D", {300, 1500, 200, 3000});
-    auto& f = form.Add("\\F", {200, 200, 7000, 5000});
-    auto& rw = form.Add("\\R\\W", {1000, 100, 2000, 400});  // right margin after scaling
-    CoolResize layout;
-    form.manager = &layout;
-    layout.SetLayout(form);
-
-    form.Resize(9000, 7500);
-    ExpectRect(h, 500, 100, 4000, 400, "\\H grows 1000 wider");
-    ExpectRect(r, 7000, 100, 1000, 400, "\\R moves 1000 right");
-    ExpectRect(l, 100, 100, 1000, 400, "\\L stays");
-    ExpectRect(none, 100, 900, 1000, 400, "untagged stays");
-    ExpectRect(xw, 1125, 700, 2250, 400, "\\X\\W in proportion");
-    ExpectRect(v, 100, 1000, 200, 4500, "\\V grows 1500 taller");
-    ExpectRect(b, 100, 6500, 200, 300, "\\B moves 1500 down");
-    ExpectRect(yd, 300, 1875, 200, 3750, "\\Y\\D in proportion");
-    ExpectRect(f, 200, 200, 8000, 6500, "\\F both ways");
-    // Width 2000 * 9000 / 8000 = 2250, then the right margin 5000 is kept.
-    ExpectRect(rw, 9000 - 5000 - 2250, 100, 2250, 400, "\\R\\W");
-
-    // Back to the size at load: everything is where it was.
-    form.Resize(8000, 6000);
-    ExpectRect(h, 500, 100, 3000, 400, "\\H back");
-    ExpectRect(xw, 1000, 700, 2000, 400, "\\X\\W back");
-    ExpectRect(b, 100, 5000, 200, 300, "\\B back");
-}
-
-TEST(CoolResizeRedraw, ProportionalValuesAreNotRounded) {
-    FakeForm form(3000, 3000);
-    auto& c = form.Add("\\X\\Y\\W\\D", {1000, 1000, 1000, 1000});
-    CoolResize layout;
-    form.manager = &layout;
-    layout.SetLayout(form);
-    form.Resize(3001, 3002);
-    ExpectRect(c, 3001.0 * 1000 / 3000, 3002.0 * 1000 / 3000, 3001.0 * 1000 / 3000,
-               3002.0 * 1000 / 3000, "fractions kept");
+// One control on a form resized once: where its tag's codes put it, and back at the size at
+// load, where it was.
+TEST(CoolResizeRedraw, EachCodeMovesAndStretches) {
+    struct Case {
+        const char* what;
+        const char* tag;
+        ControlRect rect;
+        double loadWidth, loadHeight, width, height;
+        ControlRect expected;
+        bool fixedHeight = false;  // a drop-down list keeps its own height
+    };
+    const Case cases[] = {
+        {"\\H grows 1000 wider",
+         "\\H",
+         {500, 100, 3000, 400},
+         8000,
+         6000,
+         9000,
+         7500,
+         {500, 100, 4000, 400}},
+        {"\\R moves 1000 right",
+         "\\R",
+         {6000, 100, 1000, 400},
+         8000,
+         6000,
+         9000,
+         7500,
+         {7000, 100, 1000, 400}},
+        {"\\L stays", "\\L", {100, 100, 1000, 400}, 8000, 6000, 9000, 7500, {100, 100, 1000, 400}},
+        {"untagged stays",
+         "",
+         {100, 900, 1000, 400},
+         8000,
+         6000,
+         9000,
+         7500,
+         {100, 900, 1000, 400}},
+        {"\\X\\W in proportion",
+         "\\X\\W",
+         {1000, 700, 2000, 400},
+         8000,
+         6000,
+         9000,
+         7500,
+         {1125, 700, 2250, 400}},
+        {"\\V grows 1500 taller",
+         "\\V",
+         {100, 1000, 200, 3000},
+         8000,
+         6000,
+         9000,
+         7500,
+         {100, 1000, 200, 4500}},
+        {"\\B moves 1500 down",
+         "\\B",
+         {100, 5000, 200, 300},
+         8000,
+         6000,
+         9000,
+         7500,
+         {100, 6500, 200, 300}},
+        {"\\Y\\D in proportion",
+         "\\Y\\D",
+         {300, 1500, 200, 3000},
+         8000,
+         6000,
+         9000,
+         7500,
+         {300, 1875, 200, 3750}},
+        {"\\F both ways",
+         "\\F",
+         {200, 200, 7000, 5000},
+         8000,
+         6000,
+         9000,
+         7500,
+         {200, 200, 8000, 6500}},
+        // Width 2000 * 9000 / 8000 = 2250, then the right margin 5000 is kept.
+        {"\\R\\W",
+         "\\R\\W",
+         {1000, 100, 2000, 400},
+         8000,
+         6000,
+         9000,
+         7500,
+         {9000 - 5000 - 2250, 100, 2250, 400}},
+        {"fractions kept",
+         "\\X\\Y\\W\\D",
+         {1000, 1000, 1000, 1000},
+         3000,
+         3000,
+         3001,
+         3002,
+         {3001.0 * 1000 / 3000, 3002.0 * 1000 / 3000, 3001.0 * 1000 / 3000, 3002.0 * 1000 / 3000}},
+        // Wider and taller than the form: scaled up and anchored right and bottom, the edges
+        // would go below 0 and are clamped there.
+        {"clamped at 0",
+         "\\R\\W\\B\\D",
+         {10, 10, 1500, 1500},
+         1000,
+         1000,
+         2000,
+         2000,
+         {0, 0, 3000, 3000}},
+        {"refused height",
+         "\\V",
+         {10, 100, 200, 300},
+         1000,
+         1000,
+         2000,
+         2000,
+         {10, 100, 200, 300},
+         true},
+        // The bottom anchor uses the height the control really has.
+        {"anchored with its own height",
+         "\\B\\D",
+         {10, 600, 200, 300},
+         1000,
+         1000,
+         2000,
+         2000,
+         {10, 1600, 200, 300},
+         true},
+        // A form recorded at size 0 keeps its anchors and skips the proportions.
+        {"only the right anchor applies",
+         "\\X\\W\\R",
+         {0, 0, 0, 0},
+         0,
+         0,
+         100,
+         100,
+         {100, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        ManagedForm managed(c.loadWidth, c.loadHeight);
+        FakeControl& control = managed.form.Add(c.tag, c.rect);
+        control.fixedHeight = c.fixedHeight;
+        managed.Load();
+        managed.form.Resize(c.width, c.height);
+        ExpectRect(control, c.expected.left, c.expected.top, c.expected.width, c.expected.height,
+                   c.what);
+        managed.form.Resize(c.loadWidth, c.loadHeight);
+        ExpectRect(control, c.rect.left, c.rect.top, c.rect.width, c.rect.height, c.what);
+    }
 }
 
 TEST(CoolResizeRedraw, NeverSmallerThanAtLoad) {
-    FakeForm form(8000, 6000);
+    ManagedForm managed(8000, 6000);
+    FakeForm& form = managed.form;
     auto& h = form.Add("\\H\\V", {100, 100, 7000, 5000});
-    CoolResize layout;
-    form.manager = &layout;
-    layout.SetLayout(form);
+    managed.Load();
 
     // Narrower and lower at once: the width springs back first; the resize that causes
     // checks the height and brings it back too.
@@ -208,11 +318,10 @@ TEST(CoolResizeRedraw, NeverSmallerThanAtLoad) {
 }
 
 TEST(CoolResizeRedraw, NothingMovesWhileMinimised) {
-    FakeForm form(8000, 6000);
+    ManagedForm managed(8000, 6000);
+    FakeForm& form = managed.form;
     auto& r = form.Add("\\R", {6000, 100, 1000, 400});
-    CoolResize layout;
-    form.manager = &layout;
-    layout.SetLayout(form);
+    managed.Load();
     form.minimized = true;
     form.Resize(0, 0);  // the platform's size of a minimised window
     EXPECT_EQ(form.Width(), 0);
@@ -222,32 +331,12 @@ TEST(CoolResizeRedraw, NothingMovesWhileMinimised) {
     ExpectRect(r, 7000, 100, 1000, 400, "restored and widened");
 }
 
-TEST(CoolResizeRedraw, ClampsAndRefusals) {
-    FakeForm form(1000, 1000);
-    // Wider and taller than the form: scaled up and anchored right/bottom, the edge would go
-    // below 0 and is clamped there.
-    auto& big = form.Add("\\R\\W\\B\\D", {10, 10, 1500, 1500});
-    // A drop-down list keeps its own height: the bottom anchor uses the height it really has.
-    auto& combo = form.Add("\\V", {10, 100, 200, 300});
-    combo.fixedHeight = true;
-    auto& anchored = form.Add("\\B\\D", {10, 600, 200, 300});
-    anchored.fixedHeight = true;
-    CoolResize layout;
-    form.manager = &layout;
-    layout.SetLayout(form);
-    form.Resize(2000, 2000);
-    ExpectRect(big, 0, 0, 3000, 3000, "clamped at 0");
-    ExpectRect(combo, 10, 100, 200, 300, "refused height");
-    ExpectRect(anchored, 10, 1600, 200, 300, "anchored with its own height");
-}
-
 TEST(CoolResizeRedraw, RecordsStayFixedAfterSetLayout) {
-    FakeForm form(8000, 6000);
+    ManagedForm managed(8000, 6000);
+    FakeForm& form = managed.form;
     auto& c = form.Add("\\R", {6000, 100, 1000, 400});
-    CoolResize layout;
-    form.manager = &layout;
-    layout.RedrawLayout();  // before SetLayout: nothing to do, no form to touch
-    layout.SetLayout(form);
+    managed.layout.RedrawLayout();  // before SetLayout: nothing to do, no form to touch
+    managed.Load();
     c.SetTag("");                                  // a later tag change is not seen
     auto& late = form.Add("\\R", {0, 0, 10, 10});  // nor a control added later
     form.Resize(9000, 6000);
@@ -255,25 +344,16 @@ TEST(CoolResizeRedraw, RecordsStayFixedAfterSetLayout) {
     EXPECT_DOUBLE_EQ(late.rect().left, 0);
 }
 
-TEST(CoolResizeRedraw, ManyControlsAndADegenerateForm) {
-    FakeForm form(8000, 6000);
+TEST(CoolResizeRedraw, ManyControls) {
+    ManagedForm managed(8000, 6000);
     std::vector<FakeControl*> controls;
-    for (int i = 0; i < 300; ++i) controls.push_back(&form.Add("\\H", {10.0 * i, 0, 100, 10}));
-    CoolResize layout;
-    form.manager = &layout;
-    layout.SetLayout(form);
-    ASSERT_EQ(layout.Items().size(), 300u);
-    form.Resize(8500, 6000);
+    for (int i = 0; i < 300; ++i) {
+        controls.push_back(&managed.form.Add("\\H", {10.0 * i, 0, 100, 10}));
+    }
+    managed.Load();
+    ASSERT_EQ(managed.layout.Items().size(), 300u);
+    managed.form.Resize(8500, 6000);
     for (int i = 0; i < 300; ++i) EXPECT_DOUBLE_EQ(controls[i]->rect().width, 600) << i;
-
-    // A form recorded at size 0 keeps its anchors and skips the proportions.
-    FakeForm empty(0, 0);
-    auto& p = empty.Add("\\X\\W\\R", {0, 0, 0, 0});
-    CoolResize zero;
-    empty.manager = &zero;
-    zero.SetLayout(empty);
-    empty.Resize(100, 100);
-    ExpectRect(p, 100, 0, 0, 0, "only the right anchor applies");
 }
 
 }  // namespace

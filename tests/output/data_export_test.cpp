@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "power/curve_fixture.h"
 #include "power/power_computation.h"
 #include "support/temp_dir.h"
 
@@ -26,7 +25,13 @@ TEST(DataExportTest, NumberForm) {
 }
 
 WorkingState ComputedRun() {
-    WorkingState state = test::HundredOnePointCurve();
+    WorkingState state;
+    state.RecordingPath = "run.wav";
+    for (int i = 0; i <= 100; ++i) {
+        state.CurveTime.push_back(1.0f + 0.05f * static_cast<float>(i));
+        state.CurveRpm.push_back(3000.0f + 30.0f * static_cast<float>(i));
+    }
+    state.CurveLast = 100;
     ComputePower(state, VehicleInputs{});
     return state;
 }

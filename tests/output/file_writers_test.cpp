@@ -1,10 +1,12 @@
 // Every file writer goes through one write path; these cases run against each of them: the
-// sample buffer, JSON and simulated recordings (written as plain bytes), the data file, the DIG
-// file and the digitised WAV file.
+// sample buffer, JSON and simulated recordings (written as plain bytes), the data file, the report
+// page, the DIG file and the digitised WAV file.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -17,11 +19,13 @@
 
 #include "base/file_io.h"
 #include "output/data_export.h"
+#include "output/report_page.h"
 #include "power/power_computation.h"
 #include "recordings/dig_writer.h"
 #include "recordings/digi_wav_writer.h"
 #include "recordings/series_fixture.h"
 #include "support/temp_dir.h"
+#include "translation/trans.h"
 
 namespace torqvista {
 namespace {
@@ -51,10 +55,15 @@ class AllWriters {
         EXPECT_FALSE(BuildDigBytes(series_.view(), dig));
         EXPECT_FALSE(BuildDigiWavBytes(series_.view(), digiWav));
         const std::string plain(3000, 'b');
+        Trans trans(state_, "");
+        trans.Language = "CZ";
+        page_ = BuildReportPage(state_, ReportInputs{}, trans);
         writers_ = {
             {"bytes", [plain](const fs::path& p) { return WriteFileAtomically(p, plain); }, plain},
             {"data file", [this](const fs::path& p) { return WriteDataFile(p, state_, '.'); },
              BuildDataFileText(state_, '.')},
+            {"report page", [this](const fs::path& p) { return WriteReportPage(p, page_); },
+             ReportFileBytes(page_)},
             {"DIG", [this](const fs::path& p) { return WriteDigFile(p, series_.view()); }, dig},
             {"digitised WAV",
              [this](const fs::path& p) { return WriteDigiWavFile(p, series_.view()); }, digiWav},
@@ -64,6 +73,7 @@ class AllWriters {
 
   private:
     WorkingState state_;
+    std::string page_;
     test::Series series_ = test::MakeSeries(std::vector<float>(2000, 3000.0f), 30, {0, 7620, 7620});
     std::vector<Writer> writers_;
 };
@@ -140,7 +150,7 @@ TEST(FileWriters, FollowSymlinksAndKeepHardLinks) {
     }
 }
 
-TEST(FileWriters, WriteIntoAFifoAndThroughAFolderThatTakesNoNewFile) {
+TEST(FileWriters, WriteIntoAFifoWithoutReplacingIt) {
     const AllWriters writers;
     for (const Writer& w : writers.get()) {
         SCOPED_TRACE(w.name);
@@ -169,13 +179,62 @@ TEST(FileWriters, WriteIntoAFifoAndThroughAFolderThatTakesNoNewFile) {
         ::close(in);
         EXPECT_EQ(received, w.expected);
         EXPECT_TRUE(S_ISFIFO(ModeOf(fifo)));
+    }
+}
 
+// A folder that takes no new file: without write permission, or for root (who may write
+// anyway) one marked immutable. Cleared again however the test ends.
+class ClosedFolder {
+  public:
+    explicit ClosedFolder(const fs::path& folder) : folder_(folder) {
+        if (::geteuid() != 0) {
+            fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+            closed_ = true;
+            return;
+        }
+        closed_ = SetImmutable(true);
+    }
+    ~ClosedFolder() {
+        if (::geteuid() != 0) {
+            fs::permissions(folder_, fs::perms::owner_all);
+        } else if (closed_) {
+            SetImmutable(false);
+        }
+    }
+    ClosedFolder(const ClosedFolder&) = delete;
+    ClosedFolder& operator=(const ClosedFolder&) = delete;
+    bool closed() const { return closed_; }
+
+  private:
+    bool SetImmutable(bool on) {
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+    fs::path folder_;
+    bool closed_ = false;
+};
+
+TEST(FileWriters, WriteInPlaceWhereTheFolderTakesNoNewFile) {
+    const AllWriters writers;
+    for (const Writer& w : writers.get()) {
+        SCOPED_TRACE(w.name);
+        TempDir dir;
         fs::create_directory(dir / "closed");
         test::WriteBytes(dir / "closed" / "file", {'o', 'l', 'd'});
-        fs::permissions(dir / "closed", fs::perms::owner_read | fs::perms::owner_exec);
-        EXPECT_FALSE(w.write(dir / "closed" / "file"));
+        std::optional<std::string> error;
+        {
+            const ClosedFolder closed(dir / "closed");
+            if (!closed.closed()) GTEST_SKIP() << "this file system cannot close a folder to root";
+            error = w.write(dir / "closed" / "file");
+        }
+        EXPECT_FALSE(error) << *error;
         EXPECT_EQ(Read(dir / "closed" / "file"), w.expected);
-        fs::permissions(dir / "closed", fs::perms::owner_all);
         EXPECT_EQ(Entries(dir / "closed"), 1u);
     }
 }

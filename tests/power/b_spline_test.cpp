@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
+
+#include "analysis/stretch_sampling.h"
 
 namespace torqvista {
 namespace {
 
-// The Cox-de Boor recursion over every control point and every order, written as the
-// definition reads, to check the evaluation that visits only the non-zero functions.
+// The Cox-de Boor recursion over every control point and every order, the plainest form of it,
+// to check the evaluation that visits only the non-zero functions.
 std::vector<double> LiteralBasis(int n, double t, int k) {
     std::vector<double> basis(static_cast<std::size_t>(n) + 2, 0.0);
     std::vector<double> work(basis.size(), 0.0);
@@ -47,6 +50,46 @@ std::vector<ChartPoint> LiteralCurve(const std::vector<ChartPoint>& cp, int k, i
                 basis[static_cast<std::size_t>(j)] * cp[static_cast<std::size_t>(j)].x;
             curve[static_cast<std::size_t>(i)].y +=
                 basis[static_cast<std::size_t>(j)] * cp[static_cast<std::size_t>(j)].y;
+        }
+    }
+    curve[static_cast<std::size_t>(m)] = cp.back();
+    return curve;
+}
+
+// The triangular recursion over the order's non-zero functions, one parameter at a time,
+// without tables or vectors: the curve's evaluation before it was reorganised for speed.
+std::vector<ChartPoint> TriangularCurve(const std::vector<ChartPoint>& cp, int k, int m) {
+    const long n = static_cast<long>(cp.size()) - 1;
+    const long range = n - k + 2;
+    auto knot = [&](long i) -> double {
+        return static_cast<double>(std::clamp(i - k + 1, 0L, range));
+    };
+    std::vector<ChartPoint> curve(static_cast<std::size_t>(m) + 1);
+    curve[0] = cp[0];
+    std::vector<double> v(static_cast<std::size_t>(k)), left(v.size()), right(v.size());
+    for (int i = 1; i <= m - 1; ++i) {
+        const double t = (static_cast<double>(i) / m) * static_cast<double>(range);
+        long s = k - 1;
+        while (knot(s + 1) <= t) ++s;
+        v[0] = 1.0;
+        for (long j = 1; j < k; ++j) {
+            left[static_cast<std::size_t>(j)] = t - knot(s + 1 - j);
+            right[static_cast<std::size_t>(j)] = knot(s + j) - t;
+            double saved = 0.0;
+            for (long r = 0; r < j; ++r) {
+                const auto ur = static_cast<std::size_t>(r);
+                const double temp = v[ur] * (1.0 / (knot(s + r + 1) - knot(s + 1 - j + r)));
+                v[ur] = saved + right[ur + 1] * temp;
+                saved = left[static_cast<std::size_t>(j - r)] * temp;
+            }
+            v[static_cast<std::size_t>(j)] = saved;
+        }
+        auto& point = curve[static_cast<std::size_t>(i)];
+        for (long j = 0; j < k; ++j) {
+            point.x +=
+                v[static_cast<std::size_t>(j)] * cp[static_cast<std::size_t>(s - k + 1 + j)].x;
+            point.y +=
+                v[static_cast<std::size_t>(j)] * cp[static_cast<std::size_t>(s - k + 1 + j)].y;
         }
     }
     curve[static_cast<std::size_t>(m)] = cp.back();
@@ -155,6 +198,36 @@ TEST(BSplineTest, HighOrderOfALongStretchStaysOnTheRecursion) {
         }
         EXPECT_NEAR(curve[static_cast<std::size_t>(i)].x, x, 1e-8 * (1 + std::fabs(x)));
         EXPECT_NEAR(curve[static_cast<std::size_t>(i)].y, y, 1e-8 * (1 + std::fabs(y)));
+    }
+}
+
+// Long stretches get the order that follows their point count, the case whose cost grows with
+// the square of the count: the curve stays the straightforward recursion's, and the same bits
+// come out however many threads share the points and however often it runs.
+TEST(BSplineTest, LongStretchesMatchTheTriangularRecursionOnAnyThreadCount) {
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> ripple(-6, 6);
+    for (int count : {40, 157, 600, 1201}) {
+        std::vector<ChartPoint> points(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const double x = 600.0 * i / (count - 1);
+            points[static_cast<std::size_t>(i)] = {x, 230 - 0.3 * x + ripple(random)};
+        }
+        for (int order : {CurveOrder(count), count / 3, count}) {
+            SCOPED_TRACE(::testing::Message() << count << " points, order " << order);
+            const auto expected = TriangularCurve(points, order, 100);
+            std::vector<ChartPoint> single(101);
+            BSplineCurve(points, order, single, 1);
+            ExpectCurve(single, expected, 1e-9);
+            for (unsigned threads : {2u, 3u, 8u}) {
+                std::vector<ChartPoint> shared(101);
+                BSplineCurve(points, order, shared, threads);
+                for (std::size_t i = 0; i < shared.size(); ++i) {
+                    ASSERT_EQ(shared[i].x, single[i].x) << threads << " threads, point " << i;
+                    ASSERT_EQ(shared[i].y, single[i].y) << threads << " threads, point " << i;
+                }
+            }
+        }
     }
 }
 

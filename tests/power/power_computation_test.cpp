@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -119,22 +120,34 @@ TEST(PowerComputationTest, AxisTopsAndMaxima) {
     EXPECT_EQ(one.TorqueScale, 50);
     EXPECT_EQ(one.RpmScale, 2000);
 
-    // A point between the rounded and the unrounded maximum takes the maximum over.
+    // A whole run: the power top is the nearest multiple of 25 one step above the highest
+    // power, the torque top the same with 50; the maximum is the highest power rounded (the
+    // takeover between points has its own test below).
     WorkingState run = FullCurve();
     ComputePower(run, VehicleInputs{});
-    float highest = -1;
-    std::size_t at = 0;
-    for (std::size_t j = 0; j < run.PowerCurve.size(); ++j) {
-        if (run.PowerCurve[j] > run.MaxPower && std::nearbyint(run.PowerCurve[j]) == run.MaxPower) {
-            at = j;  // a later point that beat the rounded maximum without changing it
-        }
-        highest = std::max(highest, run.PowerCurve[j]);
+    const float highestPower = *std::max_element(run.PowerCurve.begin() + 1, run.PowerCurve.end());
+    const float highestTorque =
+        *std::max_element(run.TorqueCurve.begin() + 1, run.TorqueCurve.end());
+    EXPECT_EQ(run.MaxPower, std::nearbyint(highestPower));
+    EXPECT_EQ(run.PowerScale, AxisTop(highestPower, 25));
+    EXPECT_EQ(run.TorqueScale, AxisTop(highestTorque, 50));
+}
+
+TEST(PowerComputationTest, AxisTopsOfWorkedValues) {
+    struct Case {
+        double highest, step, top;
+    };
+    for (const Case& c : std::vector<Case>{
+             {120, 50, 150},  // 170 / 50 = 3.4 rounds to 3
+             {130, 50, 200},  // 180 / 50 = 3.6 rounds to 4
+             {100, 25, 125},  // 125 / 25 = 5
+             {0, 25, 25},     // no points
+             {0, 50, 50},
+             {37.5, 25, 50},   // 62.5 / 25 = 2.5: the even neighbour 2
+             {62.5, 25, 100},  // 87.5 / 25 = 3.5: the even neighbour 4
+         }) {
+        EXPECT_EQ(AxisTop(c.highest, c.step), c.top) << c.highest << " by " << c.step;
     }
-    EXPECT_EQ(run.MaxPower, std::nearbyint(highest));
-    if (at > 0) {
-        EXPECT_EQ(run.MaxPowerRpm, std::nearbyint(run.PowerCurveRpm[at]));
-    }
-    EXPECT_EQ(run.PowerScale, 25 * std::nearbyint((highest + 25) / 25.0));
 }
 
 TEST(PowerComputationTest, MaximumTakeoverComparesWithTheRoundedValue) {
@@ -175,35 +188,34 @@ TEST(PowerComputationTest, FailingStepsStopWithTheirPartialState) {
         PowerStop stop;
         int point;
         std::size_t curveSize;  // entries left in the curves
-        bool scalesKept;        // axis tops of the previous run left in place
     };
     const std::vector<Case> cases = {
         {"final drive 0", [](WorkingState&, VehicleInputs& v) { v.finalDrive = "0"; },
-         PowerStop::DivisionByZero, 0, 1, true},
+         PowerStop::DivisionByZero, 0, 1},
         {"gear empty", [](WorkingState&, VehicleInputs& v) { v.gear = ""; },
-         PowerStop::DivisionByZero, 0, 1, true},
+         PowerStop::DivisionByZero, 0, 1},
         {"pressure 0", [](WorkingState&, VehicleInputs& v) { v.pressure = "x"; },
-         PowerStop::DivisionByZero, 0, 1, true},
+         PowerStop::DivisionByZero, 0, 1},
         {"losses 100", [](WorkingState&, VehicleInputs& v) { v.losses = "100"; },
-         PowerStop::DivisionByZero, 0, 1, true},
+         PowerStop::DivisionByZero, 0, 1},
         {"temperature", [](WorkingState&, VehicleInputs& v) { v.temperature = "-274"; },
-         PowerStop::NegativeSquareRoot, 0, 1, true},
+         PowerStop::NegativeSquareRoot, 0, 1},
         {"pressure before temperature",
          [](WorkingState&, VehicleInputs& v) {
              v.pressure = "0";
              v.temperature = "-274";
          },
-         PowerStop::DivisionByZero, 0, 1, true},
+         PowerStop::DivisionByZero, 0, 1},
         {"same time", [](WorkingState& s, VehicleInputs&) { s.CurveTime[6] = s.CurveTime[5]; },
-         PowerStop::DivisionByZero, 4, 5, true},
+         PowerStop::DivisionByZero, 4, 5},
         {"speed 0", [](WorkingState& s, VehicleInputs&) { s.CurveRpm[12] = 0; },
-         PowerStop::DivisionByZero, 10, 11, true},
+         PowerStop::DivisionByZero, 10, 11},
         {"no curve", [](WorkingState& s, VehicleInputs&) { s.CurveRpm.resize(1); },
-         PowerStop::NoCurve, 0, 1, true},
+         PowerStop::NoCurve, 0, 1},
         {"power beyond 16 bits", [](WorkingState&, VehicleInputs& v) { v.mass = "1e7"; },
-         PowerStop::Overflow, 0, 1, true},
+         PowerStop::Overflow, 0, 1},
         {"mass beyond any range", [](WorkingState&, VehicleInputs& v) { v.mass = "1e400"; },
-         PowerStop::Overflow, 0, 1, true},
+         PowerStop::Overflow, 0, 1},
     };
     for (const auto& c : cases) {
         WorkingState state = FullCurve();
@@ -235,7 +247,9 @@ TEST(PowerComputationTest, FailingStepsStopWithTheirPartialState) {
         if (c.curveSize == 1 && c.name != "power beyond 16 bits") {
             EXPECT_EQ(state.MaxPower, 0);
         }
+        // Every stop comes before the axis tops: those of the previous run stay.
         EXPECT_EQ(state.PowerScale, 777);
+        EXPECT_EQ(state.TorqueScale, 888);
         EXPECT_EQ(state.RpmScale, 999);
     }
 }

@@ -1,0 +1,9 @@
+# The main window offscreen: its power update, chart click, drag step and a whole open and
+# analyse, with the command-line tool on the same file for comparison. Own main (QApplication).
+add_executable(window_bench ${CMAKE_CURRENT_LIST_DIR}/window_bench.cpp)
+target_link_libraries(window_bench PRIVATE torqvista_app torqvista_simulation benchmark::benchmark Qt6::Test)
+target_compile_definitions(window_bench PRIVATE
+    TORQVISTA_CLI_PATH="$<TARGET_FILE:torqvista-cli>"
+    TORQVISTA_RESOURCE_DIR="${TORQVISTA_RUNTIME_DIR}/")
+add_dependencies(window_bench torqvista-cli)
+set_target_properties(window_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

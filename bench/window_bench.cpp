@@ -1,0 +1,180 @@
+// The main window offscreen, driven by real events: one power update, one click on the speed
+// chart, one drag step of the signal view, and opening and analysing a 60-second recording
+// (drawing and progress included), with `torqvista-cli analyse` on the same file measured in the
+// same run for comparison.
+
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "app/program_session.h"
+#include "base/settings_store.h"
+#include "simulation/run_simulator.h"
+#include "ui/fonts.h"
+
+extern char** environ;
+
+namespace torqvista {
+namespace {
+
+namespace fs = std::filesystem;
+
+class NoChooser : public FileChooser {
+  public:
+    QString ChooseRecording(QWidget*) override { return {}; }
+};
+class NoMessages : public MessagePresenter {
+  public:
+    void Show(QWidget*, MessageIcon, const QString&) override {}
+};
+
+// A 60-second 16-bit stereo recording: simulated runs one after another.
+fs::path SixtySecondRecording() {
+    static const fs::path path = [] {
+        const SimulationResult run = SimulateRun(SimulationOptions{});
+        const std::size_t frames = 60 * 44100;
+        const std::size_t target = 44 + frames * 4;
+        std::vector<std::uint8_t> out(run.wav.begin(), run.wav.begin() + 44);
+        out.reserve(target);
+        while (out.size() < target) {
+            const std::size_t take = std::min(run.wav.size() - 44, target - out.size());
+            out.insert(out.end(), run.wav.begin() + 44,
+                       run.wav.begin() + 44 + static_cast<long>(take));
+        }
+        const auto data = static_cast<std::uint32_t>(frames * 4);
+        const std::uint32_t riff = 36 + data;
+        std::memcpy(&out[4], &riff, 4);
+        std::memcpy(&out[40], &data, 4);
+        const fs::path p = fs::temp_directory_path() / "torqvista-bench-60s.wav";
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(out.data()),
+                   static_cast<std::streamsize>(out.size()));
+        return p;
+    }();
+    return path;
+}
+
+// One simulated run of a few seconds, analysed in a window.
+struct Measured {
+    MemorySettingsStore settings;
+    NoChooser chooser;
+    NoMessages messages;
+    ProgramSession session{settings, chooser, messages, TORQVISTA_RESOURCE_DIR};
+    frm_main* window = nullptr;
+
+    explicit Measured(const fs::path& recording) {
+        window = session.Start();
+        window->OpenRecording(QString::fromStdString(recording.string()));
+        window->WaitForCommand();
+        window->MyButton1_Click();
+        window->WaitForCommand();
+    }
+};
+
+fs::path ShortRecording() {
+    static const fs::path path = [] {
+        const SimulationResult run = SimulateRun(SimulationOptions{});
+        const fs::path p = fs::temp_directory_path() / "torqvista-bench-run.wav";
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(run.wav.data()),
+                   static_cast<std::streamsize>(run.wav.size()));
+        return p;
+    }();
+    return path;
+}
+
+void BM_PowerUpdate(benchmark::State& st) {
+    Measured m(ShortRecording());
+    for (auto _ : st) {
+        m.window->MyButton6_Click();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_PowerUpdate)->Unit(benchmark::kMillisecond);
+
+void BM_ChartClick(benchmark::State& st) {
+    Measured m(ShortRecording());
+    DrawingSurface* pct = m.window->pct();
+    int x = 40;
+    for (auto _ : st) {
+        QTest::mouseClick(pct, Qt::LeftButton, {}, QPoint(x, 120));
+        QCoreApplication::processEvents();
+        x = x == 40 ? 60 : 40;
+    }
+}
+BENCHMARK(BM_ChartClick)->Unit(benchmark::kMillisecond);
+
+void BM_DragStep(benchmark::State& st) {
+    Measured m(ShortRecording());
+    DrawingSurface* view = m.window->Picture3();
+    int x = 100;
+    int dx = 3;
+    for (auto _ : st) {
+        const QPointF pos(x, 80);
+        QMouseEvent move(QEvent::MouseMove, pos, view->mapToGlobal(pos), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        QCoreApplication::processEvents();
+        x += dx;
+        if (x > 250 || x < 20) dx = -dx;
+    }
+}
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
+
+void BM_OpenAndAnalyse60s(benchmark::State& st) {
+    const fs::path recording = SixtySecondRecording();
+    MemorySettingsStore settings;
+    NoChooser chooser;
+    NoMessages messages;
+    ProgramSession session(settings, chooser, messages, TORQVISTA_RESOURCE_DIR);
+    frm_main* w = session.Start();
+    for (auto _ : st) {
+        w->OpenRecording(QString::fromStdString(recording.string()));
+        w->WaitForCommand();
+        w->MyButton1_Click();
+        w->WaitForCommand();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_OpenAndAnalyse60s)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CliAnalyse60s(benchmark::State& st) {
+    std::string recording = SixtySecondRecording().string();
+    std::string cli = TORQVISTA_CLI_PATH;
+    std::string command = "analyse";
+    std::string json = "--json";
+    // A file of its own: a tool of an older build would replace a special file with a regular one.
+    std::string out = (SixtySecondRecording().parent_path() / "bench-analyse.json").string();
+    char* argv[] = {cli.data(), command.data(), recording.data(), json.data(), out.data(), nullptr};
+    for (auto _ : st) {
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) {
+            st.SkipWithError("torqvista-cli did not start");
+            break;
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+}
+BENCHMARK(BM_CliAnalyse60s)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace torqvista
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    torqvista::RegisterClassicFonts();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,70 @@
+#include "app/long_command.h"
+
+#include <QMetaObject>
+
+namespace torqvista {
+
+bool LongCommand::Start(QObject* receiver, std::function<void()> work, std::function<void()> done) {
+    if (running_) return false;
+    if (thread_.joinable()) thread_.join();
+    running_ = true;
+    cancel_ = false;
+    fraction_ = 0;
+    phase_ = 0;
+    done_ = std::move(done);
+    const std::uint64_t generation = ++generation_;
+    QPointer<QObject> target(receiver);
+    thread_ = std::thread([this, target, generation, work = std::move(work)] {
+        try {
+            work();
+        } catch (const LongCommandCancelled&) {
+            return;  // Cancel() is waiting for the thread; nothing is handed back.
+        }
+        // The receiver lives on the UI thread; the queued call is dropped if it is gone.
+        if (target) {
+            QMetaObject::invokeMethod(
+                target, [this, generation] { Finish(generation); }, Qt::QueuedConnection);
+        }
+    });
+    return true;
+}
+
+void LongCommand::Finish(std::uint64_t generation) {
+    if (!running_ || generation != generation_) return;
+    if (thread_.joinable()) thread_.join();
+    running_ = false;
+    auto done = std::move(done_);
+    done_ = nullptr;
+    if (done) done();
+}
+
+void LongCommand::Cancel() {
+    cancel_ = true;
+    if (thread_.joinable()) thread_.join();
+    running_ = false;
+    done_ = nullptr;
+    ++generation_;  // a finish already queued for the cancelled work does nothing
+}
+
+void LongCommand::Report(std::uint64_t done, std::uint64_t total, int phase) {
+    if (cancel_.load(std::memory_order_relaxed)) throw LongCommandCancelled{};
+    fraction_.store(total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 0,
+                    std::memory_order_relaxed);
+    phase_.store(phase, std::memory_order_relaxed);
+}
+
+void LongCommand::SetLiveInputs(const LiveDetectionInputs& live) {
+    ttl_ = live.ttl;
+    invert_ = live.invert;
+    std::lock_guard lock(pulsesMutex_);
+    pulsesPerRev_ = live.pulsesPerRev;
+}
+
+void LongCommand::ReadLiveInputs(LiveDetectionInputs& live) const {
+    live.ttl = ttl_.load();
+    live.invert = invert_.load();
+    std::lock_guard lock(pulsesMutex_);
+    live.pulsesPerRev = pulsesPerRev_;
+}
+
+}  // namespace torqvista

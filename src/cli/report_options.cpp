@@ -1,0 +1,93 @@
+#include "cli/report_options.h"
+
+#include <QApplication>
+#include <QTextDocument>
+#include <filesystem>
+#include <iostream>
+
+#include "base/output_paths.h"
+#include "cli/commands.h"
+#include "cli/drawing_options.h"
+#include "output/report_page.h"
+#include "power/power_update.h"
+#include "translation/trans.h"
+#include "ui/power_chart_surface.h"
+#include "ui/report_document.h"
+#include "ui/surface_canvas.h"
+#include "ui/user_locale.h"
+
+namespace torqvista::cli {
+
+void AddReportOptions(CLI::App* cmd, ReportOptions& options) {
+    cmd->add_flag("--report", options.report,
+                  "Write the printed report beside the recording as the window does: "
+                  "RECORDING_report.bmp and RECORDING_report.html");
+    cmd->add_option("--report-pdf", options.reportPdf,
+                    "Print that report (written or not) to the PDF file FILE through the "
+                    "printing system")
+        ->check(CLI::Validator(RefuseEmptyFileName, "FILE"));
+}
+
+std::vector<std::filesystem::path> ReportOutputFiles(const ReportOptions& options,
+                                                     const std::string& recordingPath) {
+    std::vector<std::filesystem::path> files;
+    if (options.report) {
+        files.push_back(PathFromUtf8(ReportBitmapPath(recordingPath)));
+        files.push_back(PathFromUtf8(ReportHtmlPath(recordingPath)));
+    }
+    if (!options.reportPdf.empty()) files.push_back(PathFromUtf8(options.reportPdf));
+    return files;
+}
+
+int RunReportOutputs(const ReportOptions& options, const std::string& lang, WorkingState& state,
+                     const VehicleInputs& vehicle, char decimalSeparator,
+                     std::optional<double> correctionFactor) {
+    if (!options.any()) return kExitOk;
+    const auto app = StartApplication();
+    // The window's recording path is always a full one; the page names the chart by it.
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(PathFromUtf8(state.RecordingPath), error);
+    if (!error) state.RecordingPath = absolute.lexically_normal().string();
+    Trans trans(state, ProgramFolder());
+    trans.Language = lang;
+
+    // The small chart as the window shows it after the analysis.
+    const auto pct2 = MakePowerChartSurface();
+    SurfaceCanvas canvas(*pct2);
+    RunPowerUpdate(state, canvas, trans,
+                   {vehicle, decimalSeparator, ToolVersion(), correctionFactor});
+
+    ReportInputs inputs;
+    inputs.version = ToolVersion();
+    inputs.unitText = UnitListText(vehicle.unit);
+    inputs.vehicle = vehicle;
+    inputs.date = UserShortDate();
+    inputs.decimalSeparator = decimalSeparator;
+    const std::string page = BuildReportPage(state, inputs, trans);
+
+    auto fail = [](const std::string& message) {
+        std::cerr << message << '\n';
+        return kExitFile;
+    };
+    const auto htmlPath = PathFromUtf8(ReportHtmlPath(state.RecordingPath));
+    const auto bitmapPath = PathFromUtf8(ReportBitmapPath(state.RecordingPath));
+    std::unique_ptr<QTextDocument> document;
+    if (options.report) {
+        if (const auto error = SaveChartImage(*pct2, bitmapPath)) return fail(*error);
+        if (const auto error = WriteReportPage(htmlPath, page)) return fail(*error);
+        if (!options.reportPdf.empty()) {
+            ReportDocumentLoad load = LoadReportDocument(htmlPath, bitmapPath);
+            if (!load.document) return fail(load.error);
+            document = std::move(load.document);
+        }
+    } else if (!options.reportPdf.empty()) {
+        document = MakeReportDocument(page, pct2->image());
+    }
+    if (document) {
+        if (const auto error = PrintReportToPdf(*document, PathFromUtf8(options.reportPdf)))
+            return fail(*error);
+    }
+    return kExitOk;
+}
+
+}  // namespace torqvista::cli

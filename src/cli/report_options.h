@@ -1,0 +1,36 @@
+#pragma once
+// The analyse command's report outputs: --report writes RecordingPath + "_report.bmp" and
+// RecordingPath + "_report.html" as the window's report command does, and --report-pdf prints
+// that report to a PDF file through Qt's printing. The chart is drawn offscreen by the window's
+// power update; the texts follow --lang.
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/working_state.h"
+#include "power/power_computation.h"
+
+namespace torqvista::cli {
+
+struct ReportOptions {
+    bool report = false;
+    std::string reportPdf;
+    bool any() const { return report || !reportPdf.empty(); }
+};
+
+void AddReportOptions(CLI::App* cmd, ReportOptions& options);
+
+// The files the options will write, for the check that no two outputs are the same file.
+std::vector<std::filesystem::path> ReportOutputFiles(const ReportOptions& options,
+                                                     const std::string& recordingPath);
+
+// Draws the chart, builds the report and writes what the options ask for. Returns kExitOk, or
+// kExitFile with the message on stderr.
+int RunReportOutputs(const ReportOptions& options, const std::string& lang, WorkingState& state,
+                     const VehicleInputs& vehicle, char decimalSeparator,
+                     std::optional<double> correctionFactor = std::nullopt);
+
+}  // namespace torqvista::cli

@@ -1,0 +1,72 @@
+#pragma once
+// The one-page results report: an HTML page made of twenty pieces in a fixed order (title with
+// the version, recording path, maxima, vehicle data, date, chart image, every fifth computed
+// point), written beside the recording in Windows-1250 as a single line ended by CR LF. The
+// preview window and the command-line tool both build it here.
+//
+// Texts that come from outside the program's own markup (text boxes, the recording path,
+// translations, the date) are inserted with the HTML special characters escaped, so that a path
+// or a box holding "<" or "&" cannot change the page's structure.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/working_state.h"
+#include "power/power_chart.h"
+#include "power/power_computation.h"
+#include "power/result_rows.h"
+
+namespace torqvista {
+
+class Trans;
+
+// What the report reads besides the working state, taken from the window at the moment the
+// preview opens.
+struct ReportInputs {
+    ProgramVersion version;
+    std::string unitText;  // the unit list's current text: "kW", "HP" or "PS"
+    // The texts of txtprev1, txtprev2, r1, r2, r3 and tvaha as typed (the other fields unused).
+    VehicleInputs vehicle;
+    std::string date;  // today's date in the user's short date form
+    char decimalSeparator = '.';
+};
+
+inline constexpr int kReportPieceCount = 20;
+
+// The text the unit list shows for a list position (0 kW, 1 HP, 2 PS); empty for no selection.
+std::string UnitListText(int unit);
+
+// Escapes &, <, >, " and ' as character references; CR and LF become references too so that
+// the page stays one line, and characters Windows-1250 cannot hold become numeric references so
+// that they survive the code page.
+std::string EscapeHtml(std::string_view utf8);
+
+// A number rounded to `decimals` places (halves to the even neighbour) in the forms "###0.00" and
+// "###0.0": at least one integer digit, exactly that many decimals, "-" before negatives.
+std::string FormatFixed(float value, int decimals, char decimalSeparator);
+
+// The rows listed in the table: every fifth of the result rows, computed points j = 2, 7, 12, ...
+std::vector<ResultRow> ListedRows(const WorkingState& state);
+
+// Pieces 1 to 20 of the page (UTF-8), in order; piece 19 holds all rows of the table.
+std::vector<std::string> BuildReportPieces(const WorkingState& state, const ReportInputs& inputs,
+                                           Trans& trans);
+
+// The whole page: the pieces joined without separators.
+std::string BuildReportPage(const WorkingState& state, const ReportInputs& inputs, Trans& trans);
+
+// RecordingPath + "_report.html" / RecordingPath + "_report.bmp".
+std::string ReportHtmlPath(std::string_view recordingPathUtf8);
+std::string ReportBitmapPath(std::string_view recordingPathUtf8);
+
+// The bytes of the file: the page in Windows-1250 followed by CR LF.
+std::string ReportFileBytes(std::string_view pageUtf8);
+
+// Writes the page through a temporary file; an error message naming the file, or nullopt.
+std::optional<std::string> WriteReportPage(const std::filesystem::path& path,
+                                           std::string_view pageUtf8);
+
+}  // namespace torqvista

@@ -1,0 +1,28 @@
+#pragma once
+// The two dialogs a window asks the user through, as replaceable services: tests drive the
+// windows with scripted ones, the program uses Qt's (qt_dialogs.h).
+
+#include <QString>
+
+class QWidget;
+
+namespace torqvista {
+
+// Chooses a recording to open: the full path, or an empty text when the user cancels or the
+// chosen file does not exist.
+class FileChooser {
+  public:
+    virtual ~FileChooser() = default;
+    virtual QString ChooseRecording(QWidget* owner) = 0;
+};
+
+enum class MessageIcon { Information, Error };
+
+// Shows a modal message titled with the program's name.
+class MessagePresenter {
+  public:
+    virtual ~MessagePresenter() = default;
+    virtual void Show(QWidget* owner, MessageIcon icon, const QString& text) = 0;
+};
+
+}  // namespace torqvista

@@ -1,0 +1,40 @@
+#include "ui/qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace torqvista {
+
+QString ExistingRecordingPath(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists() || !info.isFile() || info.isHidden()) return {};
+    return info.absoluteFilePath();
+}
+
+QString QtFileChooser::ChooseRecording(QWidget* owner) {
+    QFileDialog dialog(owner, QStringLiteral("Select a file"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QStringList filters = {QStringLiteral("Wav audio sample (*.wav)"),
+                                 QStringLiteral("Digital sample (*.dig)")};
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.front());
+    // Platforms without a dialog of their own (offscreen, a bare X server) get Qt's.
+    const QString platform = QGuiApplication::platformName();
+    if (widgetBased_ || platform == QLatin1String("offscreen") ||
+        platform == QLatin1String("minimal") || platform == QLatin1String("xcb"))
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return ExistingRecordingPath(dialog.selectedFiles().front());
+}
+
+void QtMessagePresenter::Show(QWidget* owner, MessageIcon icon, const QString& text) {
+    QMessageBox box(icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information,
+                    QString::fromLatin1(kProgramName), text, QMessageBox::Ok, owner);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+}  // namespace torqvista

@@ -1,0 +1,31 @@
+#pragma once
+// The program's dialogs on Qt: the file dialog and modal message boxes.
+
+#include "ui/dialogs.h"
+
+namespace torqvista {
+
+inline constexpr const char* kProgramName = "Torqvista";
+
+// The open dialog: title "Select a file", the filters "Wav audio sample (*.wav)" (chosen at
+// first) and "Digital sample (*.dig)". The widget-based dialog is used where the platform has
+// none of its own (or when `widgetBased` is set), so it works on every display.
+class QtFileChooser : public FileChooser {
+  public:
+    explicit QtFileChooser(bool widgetBased = false) : widgetBased_(widgetBased) {}
+    QString ChooseRecording(QWidget* owner) override;
+
+  private:
+    bool widgetBased_;
+};
+
+class QtMessagePresenter : public MessagePresenter {
+  public:
+    void Show(QWidget* owner, MessageIcon icon, const QString& text) override;
+};
+
+// What the open dialog returns for a path it was given: the path when it names an existing,
+// ordinary, not hidden file, else an empty text.
+QString ExistingRecordingPath(const QString& path);
+
+}  // namespace torqvista

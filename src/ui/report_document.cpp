@@ -1,0 +1,76 @@
+#include "ui/report_document.h"
+
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
+
+#include "base/file_io.h"
+#include "translation/codepage.h"
+
+namespace torqvista {
+
+ReportDocumentLoad LoadReportDocument(const std::filesystem::path& htmlPath,
+                                      const std::filesystem::path& bitmapPath) {
+    ReportDocumentLoad load;
+    const ReadResult read = ReadWholeFile(htmlPath);
+    if (!read.ok()) {
+        load.error = read.error;
+        return load;
+    }
+    const std::string page = Cp1250ToUtf8(
+        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
+    load.document =
+        MakeReportDocument(page, QImage(QString::fromStdString(bitmapPath.string()), "BMP"));
+    return load;
+}
+
+std::unique_ptr<QTextDocument> MakeReportDocument(const std::string& pageUtf8,
+                                                  const QImage& chart) {
+    auto document = std::make_unique<QTextDocument>();
+    document->setHtml(QString::fromStdString(pageUtf8));
+    AttachReportImage(*document, chart);
+    return document;
+}
+
+void AttachReportImage(QTextDocument& document, const QImage& image) {
+    // The page's image names, exactly as the document holds them after parsing.
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) continue;
+            const QString name = format.toImageFormat().name();
+            document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+        }
+    }
+    // Lay the page out again now that the image has its size.
+    document.markContentsDirty(0, document.characterCount());
+}
+
+void PrintReportDocument(const QTextDocument& document, QPrinter& printer) {
+    document.print(&printer);
+}
+
+std::optional<std::string> PrintReportToPdf(const QTextDocument& document,
+                                            const std::filesystem::path& pdfPath) {
+    const QTemporaryDir temp;
+    if (!temp.isValid()) return "Cannot write \"" + pdfPath.string() + "\": no temporary folder";
+    const QString tempFile = temp.filePath(QStringLiteral("report.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(tempFile);
+        PrintReportDocument(document, printer);
+    }
+    const ReadResult printed = ReadWholeFile(tempFile.toStdString());
+    if (!printed.ok() || printed.bytes.empty())
+        return "Cannot write \"" + pdfPath.string() + "\": printing produced no file";
+    return WriteFileAtomically(pdfPath,
+                               std::string_view(reinterpret_cast<const char*>(printed.bytes.data()),
+                                                printed.bytes.size()));
+}
+
+}  // namespace torqvista

@@ -1,0 +1,668 @@
+// The main window driven as a user drives it: real widgets, mouse clicks and key presses,
+// offscreen, with a simulated recording, a scripted file chooser and a message recorder in place
+// of the dialogs, and QSettings redirected to a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "analysis/signal_view.h"
+#include "app/program_session.h"
+#include "base/colors.h"
+#include "cli/run_cli.h"
+#include "simulation/run_simulator.h"
+#include "support/temp_dir.h"
+#include "ui/qt_settings_store.h"
+#include "ui/widget_translation.h"
+
+namespace torqvista {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptedChooser : public FileChooser {
+  public:
+    QString ChooseRecording(QWidget*) override {
+        ++calls;
+        return next;
+    }
+    QString next;
+    int calls = 0;
+};
+
+class MessageRecorder : public MessagePresenter {
+  public:
+    void Show(QWidget*, MessageIcon icon, const QString& text) override {
+        shown.push_back({icon, text.toStdString()});
+    }
+    struct Shown {
+        MessageIcon icon;
+        std::string text;
+    };
+    std::vector<Shown> shown;
+};
+
+constexpr const char* kLoadedMessage =
+    "Datový soubor byl načten. Zkontrolujte nastavení signálu a proveďte analýzu";
+const char* const kResultCommands[] = {"MyButton2", "MyButton8", "MyButton4", "MyButton7",
+                                       "MyButton11"};
+const char* const kVehicleBoxes[] = {"txtprev1", "txtprev2",  "r1",       "r2",     "r3",
+                                     "tvaha",    "txtplocha", "txttreni", "txtztr", "txtteplota",
+                                     "txttlak",  "txtvyska",  "txpomer"};
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        recordingDir = new test::TempDir;
+        SimulationOptions options;
+        const SimulationResult run = SimulateRun(options);
+        ASSERT_TRUE(run.ok()) << run.error;
+        recording = new fs::path(*recordingDir / "run.wav");
+        test::WriteBytes(*recording, run.wav);
+    }
+    static void TearDownTestSuite() {
+        delete recording;
+        delete recordingDir;
+    }
+
+    void SetUp() override {
+        QStandardPaths::setTestModeEnabled(true);
+        setenv("XDG_CONFIG_HOME", settingsDir.path().c_str(), 1);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(settingsDir.path().string()));
+        session = std::make_unique<ProgramSession>(settings, chooser, messages,
+                                                   std::string(TORQVISTA_RESOURCE_DIR));
+        QObject::connect(session.get(), &ProgramSession::windowRebuilt, [this] { ++rebuilt; });
+    }
+
+    frm_main* Start() {
+        frm_main* w = session->Start();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        return w;
+    }
+    frm_main* window() const { return session->window(); }
+
+    template <typename T = QWidget>
+    T* Control(const char* name) const {
+        T* c = window()->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    QAction* Action(const char* name) const { return Control<QAction>(name); }
+
+    void Click(const char* name) { QTest::mouseClick(Control(name), Qt::LeftButton); }
+
+    void Open(const fs::path& path) {
+        chooser.next = QString::fromStdString(path.string());
+        Click("MyButton3");
+        window()->WaitForCommand();
+    }
+    void Analyse() {
+        Click("MyButton1");
+        window()->WaitForCommand();
+    }
+    void Measure() {
+        Open(*recording);
+        Analyse();
+        ASSERT_EQ(window()->state().CurveLast, 100);
+    }
+    std::optional<std::string> StoredLanguage() {
+        auto pairs = settings.ReadSection("Torqvista", "Settings");
+        if (!pairs) return std::nullopt;
+        for (auto& [k, v] : *pairs)
+            if (k == "Language") return v;
+        return std::nullopt;
+    }
+    // Clicks on the speed chart at a client-area pixel.
+    void ClickChart(Qt::MouseButton button, int x, int y = 100) {
+        DrawingSurface* pct = window()->pct();
+        QTest::mouseClick(pct, button, {},
+                          QPoint(x + pct->clientOffset(), y + pct->clientOffset()));
+    }
+
+    static QColor Pixel(const DrawingSurface* s, int x, int y) {
+        return s->image().pixelColor(x, y);
+    }
+    // Whether `color` lies within a pixel of (x, y).
+    static bool ColorNear(const DrawingSurface* s, double x, double y, QColor color) {
+        const int cx = static_cast<int>(std::lround(x));
+        const int cy = static_cast<int>(std::lround(y));
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const QPoint p(cx + dx, cy + dy);
+                if (s->image().rect().contains(p) && s->image().pixelColor(p) == color) return true;
+            }
+        return false;
+    }
+
+    static test::TempDir* recordingDir;
+    static fs::path* recording;
+
+    test::TempDir settingsDir;
+    QtSettingsStore settings;
+    ScriptedChooser chooser;
+    MessageRecorder messages;
+    std::unique_ptr<ProgramSession> session;
+    int rebuilt = 0;
+};
+
+test::TempDir* MainWindowTest::recordingDir = nullptr;
+fs::path* MainWindowTest::recording = nullptr;
+
+TEST_F(MainWindowTest, StartsCzechInItsLayoutWithTheStartUpEnabling) {
+    frm_main* w = Start();
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral(" Torqvista - Velmora 2008 - ")));
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - version 2.1.13")));
+    EXPECT_EQ(w->client()->size(), QSize(891, 587));
+    // Twips of the design divided by 15.
+    EXPECT_EQ(Control("frmana")->geometry(), QRect(4, 8, 552, 333));
+    EXPECT_EQ(w->pct()->geometry(), QRect(27, 38, 508, 252));
+    EXPECT_EQ(w->pct2()->geometry(), QRect(585, 52, 275, 248));
+    EXPECT_EQ(Control("Frame2")->geometry(), QRect(559, 8, 331, 439));
+    EXPECT_EQ(Control("MyButton3")->y(), 560);
+    EXPECT_EQ(Control("MyButton3")->height(), 25);
+    EXPECT_EQ(Control("limit1")->x() - w->pct()->x(), 14);
+    EXPECT_EQ(Control("limit2")->x() - w->pct()->x(), 493);
+    EXPECT_EQ(Control("posit")->x() - w->pct()->x(), 152);
+
+    EXPECT_EQ(Control<MyButton>("MyButton3")->caption(), QStringLiteral("Otevři soubor"));
+    EXPECT_EQ(Control("MyButton3")->toolTip(),
+              QStringLiteral("Otevře audio vzorek WAV nebo digitální vzorek DIG"));
+    EXPECT_EQ(Control<QGroupBox>("frmana")->title(), QStringLiteral("[ Analýza dat ]"));
+    EXPECT_EQ(Control<QLineEdit>("txtspicka")->text(), QStringLiteral("40"));
+    EXPECT_EQ(Control<QLineEdit>("tvaha")->text(), QStringLiteral("1000"));
+    EXPECT_EQ(Control<QComboBox>("Combo1")->currentText(), QStringLiteral("kW"));
+
+    for (const char* name : {"MyButton3", "MyButton9", "MyButton5"})
+        EXPECT_TRUE(Control(name)->isEnabled()) << name;
+    for (const char* name : {"MyButton1", "Check1", "Combo1", "pct2"})
+        EXPECT_FALSE(Control(name)->isEnabled()) << name;
+    for (const char* name : kResultCommands) EXPECT_FALSE(Control(name)->isEnabled()) << name;
+    for (const char* name : kVehicleBoxes) EXPECT_FALSE(Control(name)->isEnabled()) << name;
+    EXPECT_TRUE(Action("mnuopen")->isEnabled());
+    EXPECT_FALSE(Action("mnuanalyze")->isEnabled());
+    EXPECT_FALSE(Action("mnuanalyze")->isVisible());
+    for (const char* name : {"Check2", "Frame1", "Frame6", "MyButton6", "digsig", "Text1"})
+        EXPECT_FALSE(Control(name)->isVisible()) << name;
+
+    // What assistive technology reads: captions, a text box's label, a picture's name.
+    auto accessibleName = [](QObject* o) {
+        return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(accessibleName(Control("MyButton1")), QStringLiteral("Analyzuj"));
+    EXPECT_EQ(accessibleName(Control("Check1")), QStringLiteral("TTL logika"));
+    EXPECT_EQ(accessibleName(Control("txtspicka")), QStringLiteral("Hodnota špičky >"));
+    EXPECT_EQ(accessibleName(Control("tvaha")), QStringLiteral("Váha vozu v kg:"));
+    EXPECT_EQ(accessibleName(Control("pct")), QStringLiteral("pct"));
+    EXPECT_EQ(accessibleName(Control("Picture3")), QStringLiteral("Picture3"));
+
+    // The empty grids: the speed chart's top line labelled 8000 (light grey), and one empty row.
+    EXPECT_EQ(w->CoolGrid11()->model().RecordCount(), 1);
+
+    // The translation adapter lists frames and labels before the menus, in a stable order.
+    WidgetTranslation adapter(w);
+    const QStringList names = adapter.ControlNames();
+    EXPECT_LT(names.indexOf("frmana"), names.indexOf("Label6"));
+    EXPECT_LT(names.indexOf("MyButton5"), names.indexOf("mnusoubor"));
+    EXPECT_LT(names.indexOf("mnuopen"), names.indexOf("mnukonec"));
+    EXPECT_EQ(names, WidgetTranslation(w).ControlNames());
+}
+
+TEST_F(MainWindowTest, WholeMeasurementShowsCurvesBarsAndResults) {
+    frm_main* w = Start();
+    // The simulated recording is 16-bit stereo: the conversion shows the progress frame.
+    chooser.next = QString::fromStdString(recording->string());
+    Click("MyButton3");
+    if (w->CommandRunning()) {
+        EXPECT_TRUE(Control("Frame1")->isVisible());
+        EXPECT_EQ(Control<QGroupBox>("Frame1")->title(),
+                  QStringLiteral("[ Převádím na 8bitů 44kHz Mono ... ]"));
+        EXPECT_FALSE(Control("MyButton3")->isEnabled());
+    }
+    w->WaitForCommand();
+    EXPECT_FALSE(Control("Frame1")->isVisible());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
+    EXPECT_EQ(messages.shown[0].text, kLoadedMessage);
+    EXPECT_EQ(Control<QLabel>("Label6")->text().toStdString(), recording->string());
+    EXPECT_TRUE(Control("MyButton1")->isEnabled());
+    EXPECT_TRUE(Control("Check1")->isEnabled());
+    for (const char* name : kResultCommands) EXPECT_FALSE(Control(name)->isEnabled()) << name;
+    EXPECT_EQ(w->Picture3()->backColor(), 0x00FFFFFFu);
+
+    Click("MyButton1");
+    ASSERT_TRUE(w->CommandRunning());
+    EXPECT_TRUE(Control("Frame1")->isVisible());
+    EXPECT_EQ(Control<QGroupBox>("Frame1")->title(), QStringLiteral("[ Analyzuji... ]"));
+    w->WaitForCommand();
+    EXPECT_EQ(messages.shown.size(), 1u);
+    const WorkingState& s = w->state();
+    ASSERT_GT(s.PulseCount, 100);
+    EXPECT_EQ(s.LastPulse, s.PulseCount - 1);
+    for (const char* name : kResultCommands) EXPECT_TRUE(Control(name)->isEnabled()) << name;
+    for (const char* name : kVehicleBoxes) EXPECT_TRUE(Control(name)->isEnabled()) << name;
+    for (const char* name : {"MyButton1", "MyButton3", "Combo1", "pct2"})
+        EXPECT_TRUE(Control(name)->isEnabled()) << name;
+    EXPECT_FALSE(Control("Frame1")->isVisible());
+
+    // The blue curve through its points, in the speed chart's client pixels.
+    for (int i : {5, 50, 95}) {
+        const ChartPoint& p = s.CurvePoints[static_cast<std::size_t>(i)];
+        EXPECT_TRUE(ColorNear(w->pct(), p.x, p.y, QColor(0, 0, 255))) << "curve point " << i;
+    }
+    // The background kept in pcttmp has no curve.
+    const ChartPoint& mid = s.CurvePoints[50];
+    EXPECT_FALSE(ColorNear(w->pcttmp(), mid.x, mid.y, QColor(0, 0, 255)));
+
+    // Pulse bars: 2 pixels wide, 5 apart from the pulse under the marker, green when valid.
+    const auto first = PulseAtMarker(s, w->positTwips());
+    ASSERT_TRUE(first.has_value());
+    const int bottom = w->pct4()->image().height() - 1;
+    int green = 0;
+    for (int k = 0; k < 40; ++k) {
+        const auto i = static_cast<std::size_t>(*first + k);
+        if (i >= static_cast<std::size_t>(s.PulseCount)) break;
+        const QColor expected = s.PulseValid[i] ? QColor(0, 255, 0) : QColor(255, 0, 0);
+        EXPECT_EQ(Pixel(w->pct4(), 5 * k, bottom), expected) << "bar " << k;
+        EXPECT_EQ(Pixel(w->pct4(), 5 * k + 3, bottom), QColor(255, 255, 255)) << "gap " << k;
+        green += s.PulseValid[i] ? 1 : 0;
+    }
+    EXPECT_GT(green, 30);
+
+    // The table lists 97 rows and the chart texts carry the maxima.
+    EXPECT_EQ(w->CoolGrid11()->model().RecordCount(), 97);
+    EXPECT_EQ(w->MaxPowerText(),
+              "Max kW:" + std::to_string(s.MaxPower) + "@" + std::to_string(s.MaxPowerRpm));
+    EXPECT_EQ(Control<QLineEdit>("Text1")->text().toInt(), w->vars().PointCount);
+}
+
+TEST_F(MainWindowTest, ChartClicksMoveTheMarkersAndRecompute) {
+    frm_main* w = Start();
+    Measure();
+    const WorkingState& s = w->state();
+    const std::vector<float> curveBefore = s.CurveTime;
+    const std::vector<float> powerBefore = s.PowerCurve;
+    const float pulses = s.PulseCount;
+
+    ClickChart(Qt::LeftButton, 100);
+    EXPECT_EQ(w->limit1Twips(), 1500);
+    EXPECT_EQ(Control("limit1")->x() - w->pct()->x(), 100);
+    EXPECT_NE(s.CurveTime, curveBefore);
+    EXPECT_NE(s.PowerCurve, powerBefore);
+    const float end = s.PulseTime[static_cast<std::size_t>(s.PulseCount) - 1];
+    EXPECT_NEAR(s.CurveTime[0], end * 1500 / 7620, 0.25);
+
+    const std::vector<float> afterLeft = s.CurveTime;
+    ClickChart(Qt::RightButton, 400);
+    EXPECT_EQ(w->limit2Twips(), 6000);
+    EXPECT_NE(s.CurveTime, afterLeft);
+    EXPECT_NEAR(s.CurveTime[100], end * 6000 / 7620, 0.25);
+    EXPECT_EQ(s.PulseCount, pulses);
+    // The curve shows at its new place.
+    EXPECT_TRUE(ColorNear(w->pct(), s.CurvePoints[50].x, s.CurvePoints[50].y, QColor(0, 0, 255)));
+
+    // The middle button moves only the position marker.
+    const std::vector<float> afterRight = s.CurveTime;
+    ClickChart(Qt::MiddleButton, 200);
+    EXPECT_EQ(w->positTwips(), 3000);
+    EXPECT_EQ(s.CurveTime, afterRight);
+}
+
+TEST_F(MainWindowTest, MarkerAndSignalViewFollowEachOther) {
+    frm_main* w = Start();
+    Measure();
+    const WorkingState& s = w->state();
+    DrawingSurface* pct = w->pct();
+
+    // Middle button held: posit follows the mouse, held inside the chart, and both views redraw.
+    const QPoint at(250 + pct->clientOffset(), 100);
+    QTest::mousePress(pct, Qt::MiddleButton, {}, at);
+    QTest::mouseMove(pct, at + QPoint(40, 0));
+    EXPECT_EQ(w->positTwips(), 15 * 290);
+    const auto first = PulseAtMarker(s, w->positTwips());
+    ASSERT_TRUE(first.has_value());
+    const int bottom = w->pct4()->image().height() - 1;
+    EXPECT_EQ(Pixel(w->pct4(), 0, bottom), s.PulseValid[static_cast<std::size_t>(*first)]
+                                               ? QColor(0, 255, 0)
+                                               : QColor(255, 0, 0));
+    QTest::mouseRelease(pct, Qt::MiddleButton, {}, at + QPoint(40, 0));
+
+    // Dragging the signal view with the left button moves posit along with the view.
+    DrawingSurface* view = w->Picture3();
+    const double before = w->positTwips();
+    auto move = [&](int x) {
+        const QPointF pos(x, 80);
+        QMouseEvent e(QEvent::MouseMove, pos, view->mapToGlobal(pos), Qt::NoButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    };
+    move(200);
+    move(100);  // 100 pixels left: the view moves 300 samples on
+    EXPECT_GT(w->positTwips(), before);
+}
+
+TEST_F(MainWindowTest, DigRecordingTrackingShowsTheDigitalSignalLabel) {
+    test::TempDir dir;
+    const fs::path dig = dir / "run.dig";
+    ASSERT_EQ(test::RunCli({"analyse", recording->string(), "--dig", dig.string()}).status, 0);
+    frm_main* w = Start();
+    Open(dig);
+    Analyse();
+    ASSERT_EQ(w->state().CurveLast, 100);
+    ASSERT_GT(w->vars().PointCount, 0);
+    DrawingSurface* pct = w->pct();
+    const QPoint at(200, 100);
+    QTest::mousePress(pct, Qt::MiddleButton, {}, at);
+    QTest::mouseMove(pct, at + QPoint(10, 0));
+    EXPECT_TRUE(Control("digsig")->isVisible());
+    EXPECT_EQ(w->Picture3()->backColor(), Rgb(220, 220, 220));
+    EXPECT_EQ(Pixel(w->Picture3(), 5, 5), QColor(220, 220, 220));
+    QTest::mouseRelease(pct, Qt::MiddleButton, {}, at + QPoint(10, 0));
+}
+
+TEST_F(MainWindowTest, LargeViewOpensAndClosesByClicks) {
+    frm_main* w = Start();
+    Measure();
+    QTest::mouseClick(w->pct2(), Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_TRUE(Control("Frame6")->isVisible());
+    EXPECT_EQ(Control("Frame6")->pos(), QPoint(4, 4));
+    EXPECT_EQ(w->PowerSurface(), w->pct22());
+    // The power curve on the large chart at its last point, in twips of pct22.
+    const WorkingState& s = w->state();
+    const std::size_t j = s.PowerCurve.size() / 2;
+    const double W = w->pct22()->outerWidthTwips();
+    const double H = w->pct22()->outerHeightTwips();
+    const double x = std::nearbyint(s.PowerCurveRpm[j] * W / s.RpmScale) / 15;
+    const double y = (H - s.PowerCurve[j] * H / s.PowerScale) / 15;
+    EXPECT_TRUE(ColorNear(w->pct22(), x, y, QColor(212, 0, 0)));
+    QTest::mouseClick(w->pct22(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_FALSE(Control("Frame6")->isVisible());
+    EXPECT_EQ(w->PowerSurface(), w->pct2());
+}
+
+TEST_F(MainWindowTest, EveryKeyInAVehicleBoxRecomputes) {
+    frm_main* w = Start();
+    Measure();
+    auto* mass = Control<QLineEdit>("tvaha");
+    mass->setFocus();
+    QTest::keyClick(mass, Qt::Key_End);
+    std::vector<std::vector<float>> seen = {w->state().PowerCurve};
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(mass, Qt::Key_Backspace);
+        seen.push_back(w->state().PowerCurve);
+    }
+    QTest::keyClicks(mass, "250");
+    EXPECT_EQ(mass->text(), QStringLiteral("1250"));
+    seen.push_back(w->state().PowerCurve);
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]) << "key " << i;
+}
+
+TEST_F(MainWindowTest, HorsePowerChangesPowerButNotTorque) {
+    frm_main* w = Start();
+    Measure();
+    const WorkingState& s = w->state();
+    const std::vector<float> power = s.PowerCurve;
+    const std::vector<float> torque = s.TorqueCurve;
+    const std::string torqueText = w->MaxTorqueText();
+    auto* combo = Control<QComboBox>("Combo1");
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentText(), QStringLiteral("HP"));
+    EXPECT_EQ(w->MaxPowerText().rfind("Max HP:", 0), 0u) << w->MaxPowerText();
+    EXPECT_EQ(w->MaxTorqueText(), torqueText);
+    EXPECT_EQ(s.TorqueCurve, torque);
+    ASSERT_EQ(s.PowerCurve.size(), power.size());
+    EXPECT_GT(s.PowerCurve[50], power[50] * 1.3f);
+}
+
+TEST_F(MainWindowTest, RefusedInputsAndTooFewPulsesLeaveWhatTheyShould) {
+    frm_main* w = Start();
+    Open(*recording);
+    messages.shown.clear();
+    const WorkingState& s = w->state();
+
+    // Too few pulses: a peak threshold no sample reaches.
+    auto* peak = Control<QLineEdit>("txtspicka");
+    peak->setText(QStringLiteral("127"));
+    Analyse();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(messages.shown[0].text, kTooFewPulsesMessage);
+    EXPECT_LT(s.PulseCount, 50);
+    EXPECT_EQ(s.LastPulse, 60);
+    EXPECT_EQ(s.RpmCeiling, 0);
+    EXPECT_TRUE(Control("MyButton1")->isEnabled());
+    EXPECT_TRUE(Control("MyButton3")->isEnabled());
+    for (const char* name : kResultCommands) EXPECT_FALSE(Control(name)->isEnabled()) << name;
+    EXPECT_EQ(Pixel(w->pct(), 250, 120), QColor(0xE0, 0xE0, 0xE0));  // cleared
+
+    // A good analysis, then a refused one: the results stay, PulseSample empties.
+    peak->setText(QStringLiteral("40"));
+    Analyse();
+    ASSERT_EQ(s.CurveLast, 100);
+    const std::vector<float> curve = s.CurveTime;
+    const std::vector<float> power = s.PowerCurve;
+    messages.shown.clear();
+    Control<QLineEdit>("txtvzorku")->setText(QStringLiteral("30"));
+    peak->setText(QStringLiteral("0"));
+    Click("MyButton1");
+    EXPECT_FALSE(w->CommandRunning());
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "Hranice špičky musí být mezi 1-128");
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_TRUE(s.PulseSample.empty());
+    EXPECT_EQ(s.LastPulse, 30);
+    EXPECT_EQ(s.CurveTime, curve);
+    EXPECT_EQ(s.PowerCurve, power);
+    for (const char* name : kResultCommands) EXPECT_TRUE(Control(name)->isEnabled()) << name;
+    EXPECT_TRUE(ColorNear(w->pct(), s.CurvePoints[50].x, s.CurvePoints[50].y, QColor(0, 0, 255)));
+}
+
+TEST_F(MainWindowTest, LanguageSwitchRebuildsTheWindowAndKeepsTheWorkingState) {
+    frm_main* first = Start();
+    Measure();
+    const WorkingState& s = first->state();
+    const float pulses = s.PulseCount;
+    const std::vector<float> curve = s.CurveTime;
+    Control<QLineEdit>("tvaha")->setText(QStringLiteral("1300"));
+
+    Action("mnuenglish")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 1; }));
+    frm_main* w = window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(StoredLanguage(), "EN");
+    EXPECT_EQ(Control<MyButton>("MyButton3")->caption(), QStringLiteral("Open file"));
+    EXPECT_EQ(Control<QGroupBox>("frmana")->title(), QStringLiteral("[ Data analysis ]"));
+    EXPECT_EQ(Action("mnukonec")->text(), QStringLiteral("Exit"));
+    EXPECT_EQ(Control("MyButton1")->toolTip(), QStringLiteral("Analyses the recording"));
+    EXPECT_TRUE(w->windowTitle().endsWith(QStringLiteral(" - version 2.1.13")));
+    // Start-up state: default inputs, analyse and result commands disabled, empty speed chart.
+    EXPECT_EQ(Control<QLineEdit>("tvaha")->text(), QStringLiteral("1000"));
+    EXPECT_FALSE(Control("MyButton1")->isEnabled());
+    EXPECT_FALSE(Control("Check1")->isEnabled());
+    for (const char* name : kResultCommands) EXPECT_FALSE(Control(name)->isEnabled()) << name;
+    EXPECT_FALSE(ColorNear(w->pct(), s.CurvePoints[50].x, s.CurvePoints[50].y, QColor(0, 0, 255)));
+    EXPECT_EQ(w->vars().PointCount, 0);
+    // The recording and the series survive; opening and analysing still work.
+    EXPECT_EQ(s.RecordingPath, recording->string());
+    EXPECT_EQ(s.PulseCount, pulses);
+    EXPECT_EQ(s.CurveTime, curve);
+    EXPECT_EQ(Control<QLabel>("Label6")->text(), QString());
+    messages.shown.clear();
+    Open(*recording);
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(Control("MyButton1")->isEnabled());
+
+    Action("mnuslovak")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 2; }));
+    EXPECT_EQ(StoredLanguage(), "SK");
+    EXPECT_NE(Control<MyButton>("MyButton3")->caption(), QStringLiteral("Otevři soubor"));
+    EXPECT_NE(Control<MyButton>("MyButton3")->caption(), QStringLiteral("Open file"));
+}
+
+TEST_F(MainWindowTest, FirstStartIsCzechAndClosingStoresTheLanguage) {
+    EXPECT_EQ(StoredLanguage(), std::nullopt);
+    frm_main* w = Start();
+    EXPECT_EQ(session->trans().Language, "CZ");
+    EXPECT_EQ(Control<MyButton>("MyButton1")->caption(), QStringLiteral("Analyzuj"));
+    w->close();
+    EXPECT_EQ(StoredLanguage(), "CZ");
+}
+
+TEST_F(MainWindowTest, NextStartComesUpInTheLanguageChosenLast) {
+    Start();
+    Action("mnuenglish")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 1; }));
+    Click("MyButton5");  // "Konec": ends without the closing step
+    session.reset();
+    ASSERT_TRUE(settings.SaveValue("Torqvista", "Settings", "Other", "x"));  // ignored
+    session = std::make_unique<ProgramSession>(settings, chooser, messages,
+                                               std::string(TORQVISTA_RESOURCE_DIR));
+    Start();
+    EXPECT_EQ(session->trans().Language, "EN");
+    EXPECT_EQ(Control<MyButton>("MyButton5")->caption(), QStringLiteral("Exit"));
+}
+
+TEST_F(MainWindowTest, EndCommandEndsWithoutSavingTheLanguage) {
+    Start();
+    bool ended = false;
+    QObject::connect(session.get(), &ProgramSession::endRequested, [&] { ended = true; });
+    Click("MyButton5");
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(StoredLanguage(), std::nullopt);
+}
+
+TEST_F(MainWindowTest, CommandsDuringAnAnalysisLeaveConsistentState) {
+    frm_main* w = Start();
+    Measure();
+    const WorkingState& s = w->state();
+    const float pulses = s.PulseCount;
+    const std::vector<float> rpm = s.PulseRpm;
+
+    // While the analysis runs: a second click, the menu command, a language switch and a chart
+    // click are refused; the result is that of one analysis.
+    Click("MyButton1");
+    ASSERT_TRUE(w->CommandRunning());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_FALSE(Control("MyButton1")->isEnabled());
+    EXPECT_FALSE(Control("MyButton3")->isEnabled());
+    EXPECT_FALSE(Action("mnuenglish")->isEnabled());
+    w->MyButton1_Click();
+    Action("mnuanalyze")->trigger();
+    Action("mnuenglish")->trigger();
+    w->SwitchLanguage(QStringLiteral("SK"));
+    Click("MyButton3");
+    EXPECT_EQ(chooser.calls, 1);
+    const double limit1 = w->limit1Twips();
+    ClickChart(Qt::LeftButton, 300);
+    EXPECT_EQ(w->limit1Twips(), limit1);
+    w->WaitForCommand();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rebuilt, 0);
+    EXPECT_EQ(s.PulseCount, pulses);
+    EXPECT_EQ(s.PulseRpm, rpm);
+    EXPECT_EQ(s.CurveLast, 100);
+    EXPECT_TRUE(Control("MyButton1")->isEnabled());
+    EXPECT_TRUE(Action("mnuenglish")->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The close box during an analysis ends it: nothing is handed back, the language is saved.
+    Click("MyButton1");
+    ASSERT_TRUE(w->CommandRunning());
+    w->close();
+    EXPECT_FALSE(w->CommandRunning());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.PulseRpm, rpm);
+    EXPECT_EQ(StoredLanguage(), "CZ");
+}
+
+TEST_F(MainWindowTest, ClosingDuringTheFirstAnalysisLeavesNoSeries) {
+    frm_main* w = Start();
+    Open(*recording);
+    Click("MyButton1");
+    ASSERT_TRUE(w->CommandRunning());
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->CommandRunning());
+    EXPECT_EQ(w->state().PulseCount, 0);
+    EXPECT_TRUE(w->state().PulseRpm.empty());
+}
+
+TEST_F(MainWindowTest, ClosingDuringTheConversionLoadsNothing) {
+    frm_main* w = Start();
+    chooser.next = QString::fromStdString(recording->string());
+    Click("MyButton3");
+    ASSERT_TRUE(w->CommandRunning());
+    w->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w->CommandRunning());
+    EXPECT_TRUE(w->state().RecordingPath.empty());
+    EXPECT_TRUE(w->state().SampleBuffer.empty());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(StoredLanguage(), "CZ");
+}
+
+TEST_F(MainWindowTest, RejectedAndCancelledOpensChangeNothing) {
+    frm_main* w = Start();
+    Open(*recording);
+    messages.shown.clear();
+    const std::size_t buffer = w->state().SampleBuffer.size();
+
+    chooser.next.clear();  // cancelled
+    Click("MyButton3");
+    EXPECT_TRUE(messages.shown.empty());
+
+    const fs::path bad = *recordingDir / "bad.wav";
+    std::vector<unsigned char> header(44, 0);
+    header[20] = 3;  // not PCM
+    test::WriteBytes(bad, header);
+    Open(bad);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(messages.shown[0].text,
+              "Nahrávka musí být 8bitů nebo 16bitů s frekvencí 22050Hz nebo 44100Hz "
+              "nekompresovaná");
+    EXPECT_EQ(w->state().RecordingPath, recording->string());
+    EXPECT_EQ(w->state().SampleBuffer.size(), buffer);
+    EXPECT_EQ(Control<QLabel>("Label6")->text().toStdString(), recording->string());
+}
+
+TEST_F(MainWindowTest, WindowNumbersMatchTheCommandLineTool) {
+    frm_main* w = Start();
+    Measure();
+    const auto run = test::RunCli({"analyse", recording->string(), "--json", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto json = nlohmann::json::parse(run.out);
+    const WorkingState& s = w->state();
+    EXPECT_EQ(json["pulses"]["count"].get<double>(), s.PulseCount);
+    EXPECT_EQ(json["pulses"]["rpm_ceiling"].get<double>(), s.RpmCeiling);
+    EXPECT_EQ(json["power"]["max_power"].get<int>(), s.MaxPower);
+    EXPECT_EQ(json["power"]["max_power_rpm"].get<int>(), s.MaxPowerRpm);
+    EXPECT_EQ(json["power"]["max_torque"].get<int>(), s.MaxTorque);
+    EXPECT_EQ(json["power"]["max_torque_rpm"].get<int>(), s.MaxTorqueRpm);
+    const auto power = json["power"]["power"];
+    ASSERT_EQ(power.size(), s.PowerCurve.size());
+    for (std::size_t i = 0; i < power.size(); ++i)
+        EXPECT_FLOAT_EQ(power[i].get<float>(), s.PowerCurve[i]) << i;
+    // The table shows the same numbers.
+    EXPECT_EQ(w->CoolGrid11()->model().RecordCount(), static_cast<int>(power.size()) - 2);
+}
+
+}  // namespace
+}  // namespace torqvista

@@ -1,0 +1,365 @@
+// The main window's commands that keep the results, driven as a user drives them: the saves of
+// the digitised run, the data and chart exports, and the report with its preview window, real
+// widgets offscreen, a simulated recording, a scripted file chooser and a message recorder.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "app/frm_tisk.h"
+#include "app/program_session.h"
+#include "cli/run_cli.h"
+#include "output/data_export.h"
+#include "output/report_page.h"
+#include "recordings/dig_writer.h"
+#include "simulation/run_simulator.h"
+#include "support/pdf_facts.h"
+#include "support/temp_dir.h"
+#include "translation/codepage.h"
+#include "ui/qt_settings_store.h"
+
+namespace torqvista {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScriptedChooser : public FileChooser {
+  public:
+    QString ChooseRecording(QWidget*) override { return next; }
+    QString next;
+};
+
+class MessageRecorder : public MessagePresenter {
+  public:
+    void Show(QWidget*, MessageIcon icon, const QString& text) override {
+        shown.push_back({icon, text.toStdString()});
+    }
+    struct Shown {
+        MessageIcon icon;
+        std::string text;
+    };
+    std::vector<Shown> shown;
+};
+
+std::string Read(const fs::path& path) {
+    const auto bytes = test::ReadBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+// Runs `inside` on the modal window the next step opens, once it is up.
+void WhileModal(const std::function<void(QWidget*)>& inside) {
+    QTimer::singleShot(0, [inside] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        inside(modal);
+    });
+}
+
+class ResultsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        QStandardPaths::setTestModeEnabled(true);
+        setenv("XDG_CONFIG_HOME", settingsDir.path().c_str(), 1);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(settingsDir.path().string()));
+        const SimulationResult run = SimulateRun(SimulationOptions{});
+        ASSERT_TRUE(run.ok()) << run.error;
+        recording = dir / "run.wav";
+        test::WriteBytes(recording, run.wav);
+        session = std::make_unique<ProgramSession>(settings, chooser, messages,
+                                                   std::string(TORQVISTA_RESOURCE_DIR));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(session->Start()));
+    }
+
+    frm_main* window() const { return session->window(); }
+    template <typename T = QWidget>
+    T* Control(const char* name) const {
+        T* c = window()->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void Click(const char* name) { QTest::mouseClick(Control(name), Qt::LeftButton); }
+    void Open(const fs::path& path) {
+        chooser.next = QString::fromStdString(path.string());
+        Click("MyButton3");
+        window()->WaitForCommand();
+    }
+    void Analyse() {
+        Click("MyButton1");
+        window()->WaitForCommand();
+    }
+    // Opens and analyses the simulated run; the loaded-file notice is dropped.
+    void Measure() {
+        Open(recording);
+        Analyse();
+        ASSERT_EQ(window()->state().CurveLast, 100);
+        messages.shown.clear();
+    }
+    std::string Path(const std::string& suffix) const { return recording.string() + suffix; }
+
+    test::TempDir settingsDir;
+    test::TempDir dir;
+    fs::path recording;
+    QtSettingsStore settings;
+    ScriptedChooser chooser;
+    MessageRecorder messages;
+    std::unique_ptr<ProgramSession> session;
+};
+
+TEST_F(ResultsTest, ExportsWriteBesideTheRecordingWithoutAMessage) {
+    Measure();
+    frm_main* w = window();
+    Click("MyButton4");
+    EXPECT_EQ(Read(Path(".dat")), BuildDataFileText(w->state(), w->DecimalSeparator()));
+
+    // The chart file is pct2 as last drawn, also while the large view is open.
+    const QImage small = w->pct2()->image();
+    Click("MyButton7");
+    QTest::mouseClick(w->pct2(), Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_TRUE(Control("Frame6")->isVisible());
+    fs::remove(Path(".bmp"));
+    Click("MyButton7");
+    QImage saved(QString::fromStdString(Path(".bmp")), "BMP");
+    ASSERT_EQ(saved.size(), small.size());
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+              small.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ResultsTest, FailedExportsAndSavesShowAMessageAndLeaveNothing) {
+    Measure();
+    WorkingState& s = window()->state();
+    // A recording path whose folder is a regular file: no write can succeed there, whoever runs.
+    test::WriteBytes(dir / "blocker", {'x'});
+    s.RecordingPath = (dir / "blocker" / "run.wav").string();
+    const auto before = std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{});
+    for (const char* command : {"MyButton4", "MyButton7", "MyButton11", "MyButton8", "MyButton2"}) {
+        SCOPED_TRACE(command);
+        messages.shown.clear();
+        Click(command);
+        window()->WaitForCommand();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+        EXPECT_NE(messages.shown[0].text.find(s.RecordingPath), std::string::npos)
+            << messages.shown[0].text;
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_FALSE(Control("Frame1")->isVisible());
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), before);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);  // no preview without its chart
+
+    // A series left by an analysis that found too few pulses is refused; nothing is written.
+    s.RecordingPath = recording.string();
+    s.LastPulse = s.PulseCount + 10;
+    for (const char* command : {"MyButton8", "MyButton2"}) {
+        messages.shown.clear();
+        Click(command);
+        window()->WaitForCommand();
+        ASSERT_EQ(messages.shown.size(), 1u) << command;
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    }
+    EXPECT_FALSE(fs::exists(Path("_digi.dig")));
+    EXPECT_FALSE(fs::exists(Path("_digi.wav")));
+}
+
+TEST_F(ResultsTest, SavedDigRecordingAnalysesBackToTheSameSpeeds) {
+    Measure();
+    const WorkingState original = window()->state();
+    Click("MyButton8");
+    EXPECT_EQ(Control<QGroupBox>("Frame1")->title(), QStringLiteral("[ Ukládám... ]"));
+    window()->WaitForCommand();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_FALSE(Control("Frame1")->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    const std::string dig = Read(Path("_digi.dig"));
+    // The writer's bytes for the window's markers.
+    std::string expected;
+    const DigitisedSeries series{original.PulseTime,
+                                 original.PulseRpm,
+                                 original.LastPulse,
+                                 {window()->limit1Twips(), window()->limit2Twips(), 7620}};
+    ASSERT_FALSE(BuildDigBytes(series, expected));
+    ASSERT_EQ(dig, expected);
+    const std::size_t written = dig.size() - 44;
+    ASSERT_GT(written, 100u);
+    EXPECT_NE(dig.find_first_not_of('\0', 44), std::string::npos);
+
+    Click("MyButton2");
+    window()->WaitForCommand();
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(Read(Path("_digi.wav")).substr(0, 4), "RIFF");
+
+    Open(Path("_digi.dig"));
+    Control<QLineEdit>("txpomer")->setText(QStringLiteral("2"));
+    Analyse();
+    const WorkingState& back = window()->state();
+    // Which original pulses the file holds: the window of the series whose interval bytes are
+    // the file's bytes.
+    std::vector<int> bytesOf(original.PulseRpm.size(), -1);
+    for (std::size_t i = 1; i < bytesOf.size(); ++i) {
+        const double t = 8192.0 * (30.0 / original.PulseRpm[i]);
+        if (t < 256) bytesOf[i] = static_cast<int>(std::nearbyint(t)) & 255;
+    }
+    std::size_t first = 0;
+    for (std::size_t i = 1; i + written <= bytesOf.size() && first == 0; ++i) {
+        bool same = true;
+        for (std::size_t k = 0; k < written && same; ++k)
+            same = bytesOf[i + k] == static_cast<unsigned char>(dig[44 + k]);
+        if (same) first = i;
+    }
+    ASSERT_NE(first, 0u);
+    // Every stored pulse but the first comes back in order, at 245760 / byte rpm: its original
+    // speed to within the rounding of the tick count.
+    std::size_t k = 0;
+    while (dig[44 + k] == 0) ++k;
+    std::size_t index = 0;
+    for (++k; k < written; ++k) {
+        const auto byte = static_cast<unsigned char>(dig[44 + k]);
+        if (byte == 0) continue;
+        ++index;
+        ASSERT_LT(index, back.PulseRpm.size());
+        const double rpm = original.PulseRpm[first + k];
+        EXPECT_NEAR(back.PulseRpm[index], rpm, rpm * 0.5 / (byte - 0.5)) << "pulse " << index;
+        EXPECT_FLOAT_EQ(back.PulseRpm[index], static_cast<float>(245760.0 / byte));
+    }
+    EXPECT_EQ(index + 1, static_cast<std::size_t>(back.PulseCount));
+    EXPECT_GT(index, 100u);
+
+    // The digitised WAV opens and analyses like a recording: one pulse per spike, with the
+    // speeds of the run (each interval there is two samples longer than its rounded length).
+    const std::vector<float> digRpm = back.PulseRpm;
+    const std::string digiWav = Read(Path("_digi.wav"));
+    const auto spikes = std::count(digiWav.begin() + 44, digiWav.end(), '\xFF');
+    Open(Path("_digi.wav"));
+    Analyse();
+    const WorkingState& wav = window()->state();
+    ASSERT_EQ(wav.CurveLast, 100);
+    EXPECT_NEAR(wav.PulseCount, static_cast<float>(spikes), 2.0f);
+    const auto top = [](const std::vector<float>& rpm) {
+        return *std::max_element(rpm.begin() + 1, rpm.end());
+    };
+    EXPECT_NEAR(top(wav.PulseRpm), top(digRpm), top(digRpm) * 0.03);
+}
+
+TEST_F(ResultsTest, ReportPreviewWritesShowsAndPrintsAFreshReportAtEveryOpening) {
+    Measure();
+    frm_main* w = window();
+    const std::string html = Path("_report.html");
+    const fs::path pdf = dir / "printed.pdf";
+    bool seen = false;
+    WhileModal([&](QWidget* modal) {
+        auto* preview = qobject_cast<frm_tisk*>(modal);
+        ASSERT_NE(preview, nullptr);
+        seen = true;
+        EXPECT_EQ(preview->windowTitle(), QStringLiteral("Tisk výsledků"));
+        EXPECT_EQ(preview->size(), QSize(frm_tisk::kWidth, frm_tisk::kHeight));
+        EXPECT_EQ(preview->MyButton2->caption(), QStringLiteral("Tisk"));
+        EXPECT_TRUE(preview->written());
+        const std::string page = Read(html);
+        EXPECT_EQ(page.find_first_of("\r\n"), page.size() - 2);
+        EXPECT_NE(Cp1250ToUtf8(page).find("<center>Soubor: " + recording.string()),
+                  std::string::npos);
+        EXPECT_TRUE(
+            preview->WebBrowser1->toPlainText().contains(QStringLiteral("Maximální výkon")));
+
+        // "Tisk": the system's dialog, accepted with a PDF file as the printer.
+        preview->printer().setOutputFormat(QPrinter::PdfFormat);
+        preview->printer().setOutputFileName(QString::fromStdString(pdf.string()));
+        WhileModal([](QWidget* dialog) {
+            ASSERT_NE(qobject_cast<QPrintDialog*>(dialog), nullptr);
+            qobject_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::mouseClick(preview->MyButton2, Qt::LeftButton);
+        QTest::mouseClick(preview->MyButton1, Qt::LeftButton);  // "Konec"
+    });
+    Click("MyButton11");
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(w->findChildren<frm_tisk*>().isEmpty());  // discarded
+    const std::string printed = Read(pdf);
+    EXPECT_EQ(test::PdfPageCount(printed), 1);
+    EXPECT_TRUE(test::PdfHasImage(printed));
+    // The report's chart is pct2 as drawn.
+    QImage chart(QString::fromStdString(Path("_report.bmp")), "BMP");
+    EXPECT_EQ(chart.convertToFormat(QImage::Format_RGB32),
+              w->pct2()->image().convertToFormat(QImage::Format_RGB32));
+
+    // Closed by its close box, then opened again after a change: a new page is written.
+    fs::remove(html);
+    Control<QLineEdit>("tvaha")->setText(QStringLiteral("950"));
+    for (int opening = 0; opening < 2; ++opening) {
+        WhileModal([](QWidget* modal) { modal->close(); });
+        Click("MyButton11");
+        ASSERT_TRUE(fs::exists(html));
+        EXPECT_NE(Cp1250ToUtf8(Read(html)).find("<td>950</td>"), std::string::npos);
+        fs::remove(html);
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ResultsTest, APageThatCannotBeWrittenIsReportedAndShownFromMemory) {
+    Measure();
+    fs::create_directory(Path("_report.html"));
+    WhileModal([](QWidget* modal) {
+        auto* preview = qobject_cast<frm_tisk*>(modal);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_FALSE(preview->written());
+        EXPECT_TRUE(
+            preview->WebBrowser1->toPlainText().contains(QStringLiteral("Maximální výkon")));
+        modal->close();
+    });
+    Click("MyButton11");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_NE(messages.shown[0].text.find(Path("_report.html")), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(Path("_report.html")));
+}
+
+TEST_F(ResultsTest, PreviewFollowsTheLanguage) {
+    session->SwitchLanguage(QStringLiteral("EN"));
+    Measure();
+    WhileModal([](QWidget* modal) {
+        auto* preview = qobject_cast<frm_tisk*>(modal);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->windowTitle(), QStringLiteral("Print results"));
+        EXPECT_EQ(preview->MyButton2->caption(), QStringLiteral("Print"));
+        EXPECT_EQ(preview->MyButton1->caption(), QStringLiteral("Exit"));
+        EXPECT_TRUE(preview->WebBrowser1->toPlainText().contains(QStringLiteral("Maximum power")));
+        modal->close();
+    });
+    Click("MyButton11");
+}
+
+TEST_F(ResultsTest, TheCommandLineToolWritesTheSameReportBytes) {
+    Measure();
+    WhileModal([](QWidget* modal) { modal->close(); });
+    Click("MyButton11");
+    const std::string html = Read(Path("_report.html"));
+    const std::string bmp = Read(Path("_report.bmp"));
+    ASSERT_FALSE(html.empty());
+    fs::remove(Path("_report.html"));
+    fs::remove(Path("_report.bmp"));
+
+    const auto run =
+        test::RunCli({"analyse", recording.string(), "--report", "--lang", "CZ",
+                      "--decimal-separator", std::string(1, window()->DecimalSeparator())});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Read(Path("_report.html")), html);
+    EXPECT_EQ(Read(Path("_report.bmp")), bmp);
+}
+
+}  // namespace
+}  // namespace torqvista

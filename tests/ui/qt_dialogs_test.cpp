@@ -1,0 +1,96 @@
+// The program's real dialogs, offscreen: the open dialog's title, filters and answers, and the
+// modal message box's title, icon and text.
+
+#include "ui/qt_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
+
+#include "support/temp_dir.h"
+
+namespace torqvista {
+namespace {
+
+// Runs `answer` on the modal dialog once it shows.
+template <typename Dialog, typename Answer>
+void WhenShown(Answer answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(d);
+        }
+    });
+    timer->start();
+}
+
+TEST(QtFileChooserTest, ShowsTheTitleAndFiltersAndReturnsTheChosenFile) {
+    test::TempDir dir;
+    const auto file = dir / "run.wav";
+    test::WriteBytes(file, {1, 2, 3});
+    QStringList filters;
+    QString title;
+    QString selectedFilter;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        title = d->windowTitle();
+        filters = d->nameFilters();
+        selectedFilter = d->selectedNameFilter();
+        d->selectFile(QString::fromStdString(file.string()));
+        static_cast<QDialog*>(d)->accept();
+    });
+    QtFileChooser chooser;
+    EXPECT_EQ(chooser.ChooseRecording(nullptr).toStdString(), file.string());
+    EXPECT_EQ(title, QStringLiteral("Select a file"));
+    EXPECT_EQ(filters, QStringList({QStringLiteral("Wav audio sample (*.wav)"),
+                                    QStringLiteral("Digital sample (*.dig)")}));
+    EXPECT_EQ(selectedFilter, QStringLiteral("Wav audio sample (*.wav)"));
+
+    WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    EXPECT_TRUE(chooser.ChooseRecording(nullptr).isEmpty());
+}
+
+TEST(QtFileChooserTest, MissingOrHiddenFilesAreNoChoice) {
+    test::TempDir dir;
+    test::WriteBytes(dir / ".hidden.wav", {1});
+    EXPECT_TRUE(
+        ExistingRecordingPath(QString::fromStdString((dir / "none.wav").string())).isEmpty());
+    EXPECT_TRUE(
+        ExistingRecordingPath(QString::fromStdString((dir / ".hidden.wav").string())).isEmpty());
+    EXPECT_TRUE(ExistingRecordingPath(QString::fromStdString(dir.path().string())).isEmpty());
+}
+
+TEST(QtMessagePresenterTest, ShowsAModalBoxTitledWithTheProgramName) {
+    struct Case {
+        MessageIcon icon;
+        QMessageBox::Icon shown;
+    };
+    for (const Case& c : {Case{MessageIcon::Error, QMessageBox::Critical},
+                          Case{MessageIcon::Information, QMessageBox::Information}}) {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        bool modal = false;
+        WhenShown<QMessageBox>([&](QMessageBox* box) {
+            title = box->windowTitle();
+            text = box->text();
+            icon = box->icon();
+            modal = box->isModal();
+            box->accept();
+        });
+        QtMessagePresenter presenter;
+        presenter.Show(nullptr, c.icon, QStringLiteral("Hranice klidu musí být mezi 1-128"));
+        EXPECT_EQ(title, QStringLiteral("Torqvista"));
+        EXPECT_EQ(text, QStringLiteral("Hranice klidu musí být mezi 1-128"));
+        EXPECT_EQ(icon, c.shown);
+        EXPECT_TRUE(modal);
+    }
+}
+
+}  // namespace
+}  // namespace torqvista

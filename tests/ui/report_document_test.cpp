@@ -1,0 +1,105 @@
+#include "ui/report_document.h"
+
+#include <gtest/gtest.h>
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
+#include <vector>
+
+#include "base/bmp_encoder.h"
+#include "output/report_page.h"
+#include "power/power_computation.h"
+#include "support/pdf_facts.h"
+#include "support/temp_dir.h"
+#include "translation/trans.h"
+
+namespace torqvista {
+namespace {
+
+// Writes the report of an evenly accelerating run and a 275 × 248 chart bitmap beside
+// `recording`, as the report command does.
+void WriteReport(const std::string& recording) {
+    WorkingState state;
+    state.RecordingPath = recording;
+    for (int i = 0; i <= 100; ++i) {
+        state.CurveTime.push_back(1.0f + 0.05f * static_cast<float>(i));
+        state.CurveRpm.push_back(3000.0f + 30.0f * static_cast<float>(i));
+    }
+    state.CurveLast = 100;
+    ComputePower(state, VehicleInputs{});
+    Trans trans(state, "");
+    trans.Language = "CZ";
+    ReportInputs inputs;
+    inputs.unitText = "kW";
+    inputs.date = "13.12.2026";
+    ASSERT_FALSE(WriteReportPage(ReportHtmlPath(recording), BuildReportPage(state, inputs, trans))
+                     .has_value());
+    const int w = 275, h = 248;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h), 0xFFFFFF);
+    for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(100 * w + x)] = 0xD40000;
+    const std::string bmp = EncodeBmp24(w, h, pixels);
+    test::WriteBytes(ReportBitmapPath(recording), {bmp.begin(), bmp.end()});
+}
+
+std::string ReadText(const std::filesystem::path& path) {
+    const auto bytes = test::ReadBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST(ReportDocumentTest, ShowsThePageWithItsChartAndPrintsOnePdfPage) {
+    test::TempDir dir;
+    // A path with characters the page must escape and one the code page cannot hold.
+    const std::string recording = (dir / "jízda & 'Ω'.wav").string();
+    WriteReport(recording);
+
+    const auto load = LoadReportDocument(ReportHtmlPath(recording), ReportBitmapPath(recording));
+    ASSERT_TRUE(load.document) << load.error;
+    const QString text = load.document->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Maximální výkon")));
+    EXPECT_TRUE(text.contains(QString::fromStdString("Soubor: " + recording)));
+    EXPECT_TRUE(text.contains(QStringLiteral("13.12.2026")));
+    // The one image of the page carries the chart, whatever its name became in the page.
+    std::vector<QImage> images;
+    for (QTextBlock block = load.document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat()) continue;
+            images.push_back(
+                load.document
+                    ->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()))
+                    .value<QImage>());
+        }
+    }
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].size(), QSize(275, 248));
+    EXPECT_EQ(images[0].pixel(10, 100), 0xFFD40000u);
+
+    const auto pdf = dir / "report.pdf";
+    ASSERT_FALSE(PrintReportToPdf(*load.document, pdf).has_value());
+    const std::string bytes = ReadText(pdf);
+    EXPECT_EQ(test::PdfPageCount(bytes), 1);
+    EXPECT_TRUE(test::PdfHasImage(bytes));
+}
+
+TEST(ReportDocumentTest, FailuresNameTheFileAndLeaveNothing) {
+    test::TempDir dir;
+    const auto missing = LoadReportDocument(dir / "none.wav_report.html", dir / "none.bmp");
+    EXPECT_FALSE(missing.document);
+    EXPECT_NE(missing.error.find("none.wav_report.html"), std::string::npos);
+
+    const std::string recording = (dir / "run.wav").string();
+    WriteReport(recording);
+    const auto load = LoadReportDocument(ReportHtmlPath(recording), ReportBitmapPath(recording));
+    ASSERT_TRUE(load.document);
+    test::WriteBytes(dir / "blocker", {'x'});
+    const auto error = PrintReportToPdf(*load.document, dir / "blocker" / "out.pdf");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("out.pdf"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.pdf"));
+}
+
+}  // namespace
+}  // namespace torqvista
