@@ -26,6 +26,7 @@
 #include "cli/drawing_options.h"
 #include "cli/json_numbers.h"
 #include "cli/report_options.h"
+#include "cli/terminal_progress.h"
 #include "cli/vehicle_options.h"
 #include "output/data_export.h"
 #include "power/power_computation.h"
@@ -232,7 +233,9 @@ int RunAnalyse(AnalyseOptions& o) {
     WorkingState state;
     MainWindowVars vars;
     // Read in pieces straight into the sample buffer: the raw bytes are not needed again.
-    RecordingLoadResult loaded = StreamRecording(o.recording);
+    TerminalProgress reading("reading");
+    RecordingLoadResult loaded = StreamRecording(o.recording, reading.callback());
+    reading.finish();
     if (loaded.status != LoadStatus::kAccepted) {
         std::cerr << loaded.message << '\n';
         return loaded.status == LoadStatus::kRejected ? kExitRejected : kExitFile;
@@ -240,7 +243,18 @@ int RunAnalyse(AnalyseOptions& o) {
     ApplyRecording(std::move(loaded), state, vars);
     state.ChartsReady = true;
 
-    const AnalysisResult analysis = AnalyseRecording(state, o.detection);
+    TerminalProgress detecting("detecting pulses"), checking("checking outliers");
+    AnalysisProgress bars{detecting.callback(), {}};
+    if (ProgressCallback next = checking.callback()) {
+        // The outlier pass's bar starts on a line of its own.
+        bars.checkingOutliers = [&detecting, next](std::uint64_t done, std::uint64_t total) {
+            detecting.finish();
+            next(done, total);
+        };
+    }
+    const AnalysisResult analysis = AnalyseRecording(state, o.detection, bars);
+    detecting.finish();
+    checking.finish();
     if (analysis.status != AnalysisStatus::Done) {
         std::cerr << analysis.message << '\n';
         return kExitRejected;

@@ -19,8 +19,13 @@ TerminalProgress::TerminalProgress(std::string label) {
     }
 }
 
-TerminalProgress::~TerminalProgress() {
-    if (state_ && state_->shown >= 0) std::fputs("\n", stderr);
+TerminalProgress::~TerminalProgress() { finish(); }
+
+void TerminalProgress::finish() {
+    if (state_ && state_->shown >= 0) {
+        std::fputs("\n", stderr);
+        state_->shown = -1;
+    }
 }
 
 ProgressCallback TerminalProgress::callback() {

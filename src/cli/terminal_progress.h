@@ -12,7 +12,10 @@ namespace torqvista::cli {
 class TerminalProgress {
   public:
     explicit TerminalProgress(std::string label);
-    ~TerminalProgress();  // ends the bar's line if one was drawn
+    ~TerminalProgress();  // finish()
+
+    // Ends the bar's line if one was drawn, so that a message after it starts on its own line.
+    void finish();
     TerminalProgress(const TerminalProgress&) = delete;
     TerminalProgress& operator=(const TerminalProgress&) = delete;
 
