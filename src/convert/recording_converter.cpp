@@ -84,7 +84,10 @@ ConvertResult ConvertRecording(const std::filesystem::path& input, const Convert
     // The chosen channels, as floats: libsamplerate works in single precision, which is finer
     // than the 16 bits written.
     std::vector<float> samples;
-    samples.reserve(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(outChannels));
+    // The header's length is only a claim: what is reserved ahead is bounded, the rest grows.
+    constexpr sf_count_t kReserveFrames = sf_count_t{1} << 22;
+    samples.reserve(static_cast<std::size_t>(std::min(info.frames, kReserveFrames)) *
+                    static_cast<std::size_t>(outChannels));
     std::vector<double> chunk(static_cast<std::size_t>(kChunkFrames * info.channels));
     const int first = options.keepTwo ? 0 : options.channel - 1;
     sf_count_t read = 0;
@@ -114,7 +117,8 @@ ConvertResult ConvertRecording(const std::filesystem::path& input, const Convert
         std::unique_ptr<SRC_STATE, ResamplerDeleter> resampler(
             src_new(SRC_SINC_BEST_QUALITY, outChannels, &error));
         if (!resampler) return Failed(ConvertStatus::kUnreadable, input, src_strerror(error));
-        converted.reserve(static_cast<std::size_t>(outFrames) * outChannels);
+        converted.reserve(static_cast<std::size_t>(static_cast<double>(frames) * ratio + 1024) *
+                          static_cast<std::size_t>(outChannels));
         const long outChunk = static_cast<long>(std::ceil(kChunkFrames * ratio)) + 1024;
         std::vector<float> out(static_cast<std::size_t>(outChunk * outChannels));
         sf_count_t used = 0;
@@ -143,6 +147,10 @@ ConvertResult ConvertRecording(const std::filesystem::path& input, const Convert
     result.sourceChannels = info.channels;
     result.sourceFrames = static_cast<std::int64_t>(info.frames);
     const int bytesPerSample = options.bits / 8;
+    if (!(static_cast<double>(converted.size()) * bytesPerSample <
+          static_cast<double>(std::numeric_limits<std::uint32_t>::max() - 36))) {
+        return Failed(ConvertStatus::kTooLarge, input, "is too long for a WAV file once converted");
+    }
     const auto dataBytes = static_cast<std::uint32_t>(converted.size() * bytesPerSample);
     result.wav = PlainWavHeader(options.rate, options.bits, outChannels, dataBytes);
     result.wav.reserve(result.wav.size() + dataBytes);
