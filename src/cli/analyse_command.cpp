@@ -20,10 +20,13 @@
 #include "analysis/stretch_sampling.h"
 #include "base/file_io.h"
 #include "base/output_paths.h"
+#include "cli/auto_stretch_options.h"
 #include "cli/commands.h"
+#include "cli/correction_options.h"
 #include "cli/drawing_options.h"
 #include "cli/json_numbers.h"
 #include "cli/report_options.h"
+#include "cli/terminal_progress.h"
 #include "cli/vehicle_options.h"
 #include "output/data_export.h"
 #include "power/power_computation.h"
@@ -59,6 +62,8 @@ struct AnalyseOptions {
     std::string dig;
     std::string digiWav;
     DrawingOptions drawing;
+    CorrectionOptions correction;
+    AutoStretchOptions autoStretch;
     ReportOptions report;
 };
 
@@ -87,7 +92,8 @@ json FloatArray(const std::vector<T>& values, std::size_t count) {
 }
 
 json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWindowVars& vars,
-               const StretchSampling& stretch, const PowerResult& power) {
+               const StretchSampling& stretch, const PowerResult& power,
+               const ChosenCorrection& correction, const AutoStretchChoice* automatic) {
     const auto count = static_cast<std::size_t>(state.PulseCount);
     std::size_t valid = 0;
     for (std::size_t i = 0; i < count; ++i) valid += state.PulseValid[i] ? 1 : 0;
@@ -118,6 +124,12 @@ json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWin
     if (!power.complete()) {
         stopped = {{"point", power.point}, {"reason", PowerStopReason(power.stop)}};
     }
+    json stretchJson = {{"from", JsonFloat(stretch.from)},
+                        {"to", JsonFloat(stretch.to)},
+                        {"point_count", vars.PointCount},
+                        {"order", CurveOrder(vars.PointCount)},
+                        {"points", points}};
+    if (automatic != nullptr) AddAutoStretchJson(stretchJson, *automatic);
     return {
         {"recording",
          {{"path", path},
@@ -127,12 +139,7 @@ json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWin
           {"bits_per_sample", vars.BitsPerSample},
           {"buffer_last_index", state.SampleBuffer.size() - 1}}},
         {"pulses", pulses},
-        {"stretch",
-         {{"from", JsonFloat(stretch.from)},
-          {"to", JsonFloat(stretch.to)},
-          {"point_count", vars.PointCount},
-          {"order", CurveOrder(vars.PointCount)},
-          {"points", points}}},
+        {"stretch", stretchJson},
         {"curve",
          {{"last", JsonFloat(state.CurveLast)},
           {"time", FloatArray(state.CurveTime, curveCount)},
@@ -150,6 +157,7 @@ json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWin
           {"power", FloatArray(state.PowerCurve, state.PowerCurve.size())},
           {"torque", FloatArray(state.TorqueCurve, state.TorqueCurve.size())},
           {"stopped", stopped}}},
+        {"correction", CorrectionJson(correction, o.vehicle)},
     };
 }
 
@@ -182,9 +190,9 @@ int RunAnalyse(AnalyseOptions& o) {
     if (o.markers.size() != 2) throw CLI::ValidationError("--markers", "needs two offsets");
     const double marker1 = NumberOption("--markers", o.markers[0]);
     const double marker2 = NumberOption("--markers", o.markers[1]);
-    const bool times = o.timesGiven;
-    const double from = times ? NumberOption("--from", o.from) : 0;
-    const double to = times ? NumberOption("--to", o.to) : 0;
+    bool times = o.timesGiven;
+    double from = times ? NumberOption("--from", o.from) : 0;
+    double to = times ? NumberOption("--to", o.to) : 0;
     if (o.unit == "kW") {
         o.vehicle.unit = 0;
     } else if (o.unit == "HP") {
@@ -193,6 +201,12 @@ int RunAnalyse(AnalyseOptions& o) {
         o.vehicle.unit = 2;
     } else {
         throw CLI::ValidationError("--unit", "must be kW, HP or PS");
+    }
+    const ChosenCorrection correction = ChooseCorrection(o.correction, o.vehicle);
+    if (!correction.own && !correction.factor) {
+        std::cerr << "the weather gives no " << correction.formula->name
+                  << " correction factor (temperature, pressure or humidity out of range)\n";
+        return kExitRejected;
     }
     const std::vector<std::pair<std::string, std::string*>> outputs = {
         {"--json", &o.json}, {"--dat", &o.dat}, {"--dig", &o.dig}, {"--digi-wav", &o.digiWav}};
@@ -219,7 +233,9 @@ int RunAnalyse(AnalyseOptions& o) {
     WorkingState state;
     MainWindowVars vars;
     // Read in pieces straight into the sample buffer: the raw bytes are not needed again.
-    RecordingLoadResult loaded = StreamRecording(o.recording);
+    TerminalProgress reading("reading");
+    RecordingLoadResult loaded = StreamRecording(o.recording, reading.callback());
+    reading.finish();
     if (loaded.status != LoadStatus::kAccepted) {
         std::cerr << loaded.message << '\n';
         return loaded.status == LoadStatus::kRejected ? kExitRejected : kExitFile;
@@ -227,10 +243,33 @@ int RunAnalyse(AnalyseOptions& o) {
     ApplyRecording(std::move(loaded), state, vars);
     state.ChartsReady = true;
 
-    const AnalysisResult analysis = AnalyseRecording(state, o.detection);
+    TerminalProgress detecting("detecting pulses"), checking("checking outliers");
+    AnalysisProgress bars{detecting.callback(), {}};
+    if (ProgressCallback next = checking.callback()) {
+        // The outlier pass's bar starts on a line of its own.
+        bars.checkingOutliers = [&detecting, next](std::uint64_t done, std::uint64_t total) {
+            detecting.finish();
+            next(done, total);
+        };
+    }
+    const AnalysisResult analysis = AnalyseRecording(state, o.detection, bars);
+    detecting.finish();
+    checking.finish();
     if (analysis.status != AnalysisStatus::Done) {
         std::cerr << analysis.message << '\n';
         return kExitRejected;
+    }
+    std::optional<AutoStretchChoice> automatic;
+    if (o.autoStretch.enabled) {
+        std::string message;
+        automatic = ChooseAutoStretch(state, o.autoStretch, message);
+        if (!automatic) {
+            std::cerr << message << '\n';
+            return kExitRejected;
+        }
+        times = true;
+        from = automatic->run().from;
+        to = automatic->run().to;
     }
     const SpeedChartGeometry& geometry = kSpeedChartGeometry;
     StretchSampling stretch;
@@ -238,6 +277,10 @@ int RunAnalyse(AnalyseOptions& o) {
     // The window places markers only on the chart, so a stretch lies within the recording's
     // time axis; one reaching beyond it would turn a great many pulses into points.
     const double lastTime = ChartEndTime(state);
+    if (automatic) {
+        from = std::clamp(from, 0.0, lastTime);
+        to = std::clamp(to, 0.0, lastTime);
+    }
     if (times) {
         if (std::min(from, to) < 0 || std::max(from, to) > lastTime) {
             throw CLI::ValidationError(
@@ -259,7 +302,8 @@ int RunAnalyse(AnalyseOptions& o) {
         stretch = SampleStretch(state, vars, marker1, marker2, geometry);
     }
     ComputeSpeedCurve(state, vars, geometry);
-    const PowerResult power = ComputePower(state, o.vehicle);
+    const std::optional<double> factor = correction.own ? std::nullopt : correction.factor;
+    const PowerResult power = ComputePower(state, o.vehicle, factor);
 
     int status = kExitOk;
     if (!power.complete()) {
@@ -280,7 +324,8 @@ int RunAnalyse(AnalyseOptions& o) {
     };
     if (!o.json.empty()) {
         // File names are bytes: any that are not UTF-8 show as U+FFFD.
-        write(o.json, BuildJson(o, state, vars, stretch, power)
+        write(o.json, BuildJson(o, state, vars, stretch, power, correction,
+                                automatic ? &*automatic : nullptr)
                               .dump(1, ' ', false, json::error_handler_t::replace) +
                           "\n");
     } else if (toStdout == nullptr && power.complete()) {
@@ -310,8 +355,9 @@ int RunAnalyse(AnalyseOptions& o) {
     digitised(o.digiWav, CheckDigiWavSeries, BuildDigiWavBytes, WriteDigiWavFile);
     // One application object for every drawn output: a second one would not draw alike.
     const auto app = o.drawing.any() || o.report.any() ? StartApplication() : nullptr;
-    if (RunDrawingOutputs(o.drawing, state, o.vehicle, separator) != kExitOk) status = kExitFile;
-    if (RunReportOutputs(o.report, o.drawing.lang, state, o.vehicle, separator) != kExitOk)
+    if (RunDrawingOutputs(o.drawing, state, o.vehicle, separator, factor) != kExitOk)
+        status = kExitFile;
+    if (RunReportOutputs(o.report, o.drawing.lang, state, o.vehicle, separator, factor) != kExitOk)
         status = kExitFile;
     return status;
 }
@@ -346,8 +392,10 @@ void AddAnalyseCommand(CLI::App& app, int& exitCode) {
     to->excludes(markers);
     from->needs(to);
     to->needs(from);
+    AddAutoStretchOptions(cmd, o->autoStretch, {markers, from, to});
 
     AddVehicleOptions(cmd, o->vehicle);
+    AddCorrectionOptions(cmd, o->correction);
     cmd->add_option("--unit", o->unit, "Power unit")
         ->check(CLI::IsMember({"kW", "HP", "PS"}))
         ->capture_default_str();

@@ -60,7 +60,8 @@ void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options) {
 }
 
 int RunDrawingOutputs(const DrawingOptions& options, WorkingState& state,
-                      const VehicleInputs& vehicle, char decimalSeparator) {
+                      const VehicleInputs& vehicle, char decimalSeparator,
+                      std::optional<double> correctionFactor) {
     if (!options.any()) return kExitOk;
     const auto app = StartApplication();
     Trans trans(state, ProgramFolder());
@@ -68,7 +69,8 @@ int RunDrawingOutputs(const DrawingOptions& options, WorkingState& state,
 
     const auto pct2 = MakePowerChartSurface();
     SurfaceCanvas canvas(*pct2);
-    RunPowerUpdate(state, canvas, trans, {vehicle, decimalSeparator, ToolVersion()});
+    RunPowerUpdate(state, canvas, trans,
+                   {vehicle, decimalSeparator, ToolVersion(), correctionFactor});
 
     if (const auto error = SaveChartImage(*pct2, PathFromUtf8(options.chart))) {
         std::cerr << *error << '\n';

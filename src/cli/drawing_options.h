@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/working_state.h"
@@ -36,6 +37,7 @@ void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options);
 // Draws and writes what the options ask for after the computation; runs the window's power
 // update on an offscreen pct2. Returns kExitOk, or kExitFile with the message on stderr.
 int RunDrawingOutputs(const DrawingOptions& options, WorkingState& state,
-                      const VehicleInputs& vehicle, char decimalSeparator);
+                      const VehicleInputs& vehicle, char decimalSeparator,
+                      std::optional<double> correctionFactor = std::nullopt);
 
 }  // namespace torqvista::cli

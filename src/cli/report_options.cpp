@@ -40,7 +40,8 @@ std::vector<std::filesystem::path> ReportOutputFiles(const ReportOptions& option
 }
 
 int RunReportOutputs(const ReportOptions& options, const std::string& lang, WorkingState& state,
-                     const VehicleInputs& vehicle, char decimalSeparator) {
+                     const VehicleInputs& vehicle, char decimalSeparator,
+                     std::optional<double> correctionFactor) {
     if (!options.any()) return kExitOk;
     const auto app = StartApplication();
     // The window's recording path is always a full one; the page names the chart by it.
@@ -53,7 +54,8 @@ int RunReportOutputs(const ReportOptions& options, const std::string& lang, Work
     // The small chart as the window shows it after the analysis.
     const auto pct2 = MakePowerChartSurface();
     SurfaceCanvas canvas(*pct2);
-    RunPowerUpdate(state, canvas, trans, {vehicle, decimalSeparator, ToolVersion()});
+    RunPowerUpdate(state, canvas, trans,
+                   {vehicle, decimalSeparator, ToolVersion(), correctionFactor});
 
     ReportInputs inputs;
     inputs.version = ToolVersion();

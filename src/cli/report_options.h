@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ std::vector<std::filesystem::path> ReportOutputFiles(const ReportOptions& option
 // Draws the chart, builds the report and writes what the options ask for. Returns kExitOk, or
 // kExitFile with the message on stderr.
 int RunReportOutputs(const ReportOptions& options, const std::string& lang, WorkingState& state,
-                     const VehicleInputs& vehicle, char decimalSeparator);
+                     const VehicleInputs& vehicle, char decimalSeparator,
+                     std::optional<double> correctionFactor = std::nullopt);
 
 }  // namespace torqvista::cli

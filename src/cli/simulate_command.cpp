@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/file_io.h"
 #include "base/numbers.h"
 #include "base/output_paths.h"
 #include "cli/commands.h"
 #include "cli/vehicle_options.h"
+#include "convert/sound_file_writer.h"
 #include "simulation/run_simulator.h"
 
 namespace torqvista::cli {
@@ -20,8 +23,26 @@ struct SimulateOptions {
     std::string out;
     std::string torque;
     std::string sensor = "burst";
+    std::string format;  // pcm24 or float: written through libsndfile
     SimulationOptions run;
 };
+
+// The recording as a sound card of today makes it (48 or 96 kHz, 24-bit or float), for the
+// converter; the program itself opens none of these.
+std::optional<std::string> SoundCardBytes(const SimulateOptions& o, const SimulationResult& run,
+                                          std::string& bytes) {
+    const SoundSampleFormat format = o.format == "pcm24"   ? SoundSampleFormat::Pcm24
+                                     : o.format == "float" ? SoundSampleFormat::Float
+                                                           : SoundSampleFormat::Pcm16;
+    std::vector<double> samples;
+    samples.reserve(run.levels.size() * static_cast<std::size_t>(o.run.channels));
+    for (const double level : run.levels) {
+        // 8-bit steps around the rest level 128, full scale at 0 and 256.
+        const double sample = (level - 128.0) / 128.0;
+        for (int c = 0; c < o.run.channels; ++c) samples.push_back(sample);
+    }
+    return EncodeWavWithSndfile(samples, o.run.sampleRate, o.run.channels, format, bytes);
+}
 
 // Each option within what a car and a recording can be: beyond it the run's arithmetic leaves
 // the numbers (a speed that is not a number, a recording of endless size).
@@ -94,17 +115,29 @@ int RunSimulate(SimulateOptions& o) {
                                                 : SimulatedSensor::Burst;
     const SimulationResult result = SimulateRun(o.run);
     if (!result.ok()) throw CLI::ValidationError("simulate", result.error);
-    const auto error = WriteFileAtomically(
-        PathFromUtf8(o.out),
-        std::string_view(reinterpret_cast<const char*>(result.wav.data()), result.wav.size()));
+    std::optional<std::string> error;
+    if (!o.format.empty() || (o.run.sampleRate != 44100 && o.run.sampleRate != 22050)) {
+        std::string bytes;
+        error = SoundCardBytes(o, result, bytes);
+        if (!error) error = WriteFileAtomically(PathFromUtf8(o.out), bytes);
+    } else {
+        error = WriteFileAtomically(
+            PathFromUtf8(o.out),
+            std::string_view(reinterpret_cast<const char*>(result.wav.data()), result.wav.size()));
+    }
     if (error) {
         std::cerr << *error << '\n';
         return kExitFile;
     }
-    char line[128];
-    std::snprintf(line, sizeof line, "full throttle: %.6f s to %.6f s\n", result.throttleFrom,
-                  result.throttleTo);
-    if (const auto failed = WriteStandardOutput(line)) {
+    // One line per run, in time order.
+    std::string lines;
+    for (const ThrottleInterval& interval : result.throttle) {
+        char line[128];
+        std::snprintf(line, sizeof line, "full throttle: %.6f s to %.6f s\n", interval.from,
+                      interval.to);
+        lines += line;
+    }
+    if (const auto failed = WriteStandardOutput(lines)) {
         std::cerr << *failed << '\n';
         return kExitFile;
     }
@@ -118,7 +151,7 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
     CLI::App* cmd = app.add_subcommand(
         "simulate",
         "Write a WAV recording of a simulated run: 1 s steady, full throttle to the end speed, "
-        "1 s of falling speed; prints the full-throttle interval");
+        "1 s of falling speed; prints the full-throttle interval (one line per run)");
     cmd->add_option("OUT", o->out, "The WAV file to write")
         ->required()
         ->check(CLI::Validator(RefuseEmptyFileName, "FILE"));
@@ -138,12 +171,21 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--spurious", o->run.spurious, "Stray spikes")->capture_default_str();
     cmd->add_option("--dropped", o->run.dropped, "Missing pulses")->capture_default_str();
     cmd->add_option("--seed", o->run.seed, "Random seed")->capture_default_str();
-    cmd->add_option("--rate", o->run.sampleRate, "Sample rate")
-        ->check(CLI::IsMember({44100, 22050}))
+    cmd->add_option("--runs", o->run.runs,
+                    "Full-throttle runs with coasting in between, each starting lower (1 to 20)")
+        ->check(CLI::Range(1, 20))
+        ->capture_default_str();
+    cmd->add_option("--rate", o->run.sampleRate,
+                    "Sample rate; 48000 and 96000 make a file for convert")
+        ->check(CLI::IsMember({44100, 22050, 48000, 96000}))
         ->capture_default_str();
     cmd->add_option("--bits", o->run.bitsPerSample, "Bits per sample")
         ->check(CLI::IsMember({8, 16}))
         ->capture_default_str();
+    cmd->add_option("--format", o->format,
+                    "pcm24 or float: a sound card's sample format, for convert (instead of "
+                    "--bits)")
+        ->check(CLI::IsMember({"pcm24", "float"}));
     cmd->add_option("--channels", o->run.channels, "Channels")
         ->check(CLI::IsMember({1, 2}))
         ->capture_default_str();

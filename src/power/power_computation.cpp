@@ -83,7 +83,8 @@ double WheelDiameter(double rim, double width, double profile) {
     return (rim * 2.54 + width * (profile / 1000.0) * 2.0) / 100.0;
 }
 
-PowerResult ComputePower(WorkingState& state, const VehicleInputs& inputs) {
+PowerResult ComputePower(WorkingState& state, const VehicleInputs& inputs,
+                         std::optional<double> correctionFactor) {
     PowerResult result;
     state.MaxPower = 0;
     state.MaxPowerRpm = 0;
@@ -131,11 +132,16 @@ PowerResult ComputePower(WorkingState& state, const VehicleInputs& inputs) {
             const double ratio = finalDrive * gear;
             const double v = Divide(0.06 * 3.14 * diameter * n, ratio);
             const double vPrevious = Divide(0.06 * 3.14 * diameter * previousRpm, ratio);
-            // Two statements: the pressure's division fails before the root of the temperature,
-            // whatever order a compiler picks for the operands of one expression.
-            const double pressureShare = Divide(990.0, pressure);
-            const double cf = Finite(
-                1.18 * pressureShare * SquareRoot(Divide(temperature + 273.15, 298.0)) - 0.18);
+            double cf = 0;
+            if (correctionFactor) {
+                cf = Finite(*correctionFactor);
+            } else {
+                // Two statements: the pressure's division fails before the root of the
+                // temperature, whatever order a compiler picks for the operands of one expression.
+                const double pressureShare = Divide(990.0, pressure);
+                cf = Finite(1.18 * pressureShare * SquareRoot(Divide(temperature + 273.15, 298.0)) -
+                            0.18);
+            }
             const double slugs = Finite(mass * 2.20462262185 / 32.0);
 
             power.resize(j + 1, 0.0f);

@@ -3,6 +3,7 @@
 // by the acceleration method. The vehicle data come in as the texts of the window's boxes and
 // are read as numbers here, each time, exactly as the window reads them.
 
+#include <optional>
 #include <string>
 
 #include "base/working_state.h"
@@ -60,7 +61,9 @@ double WheelDiameter(double rim, double width, double profile);
 // curves, the maxima and the axis tops. A failing step ends the run there and leaves the
 // partial state: the points before it, a zero entry for the failing point when the curves had
 // already grown for it, the maxima found so far, and the previous axis tops when the stop came
-// before they are recomputed.
-PowerResult ComputePower(WorkingState& state, const VehicleInputs& inputs);
+// before they are recomputed. A given correction factor takes the place of the one the
+// temperature and pressure give (a named standard's); without it the run is the window's own.
+PowerResult ComputePower(WorkingState& state, const VehicleInputs& inputs,
+                         std::optional<double> correctionFactor = std::nullopt);
 
 }  // namespace torqvista

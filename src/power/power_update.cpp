@@ -8,7 +8,7 @@ PowerUpdateResult RunPowerUpdate(WorkingState& state, ChartCanvas& S, Trans& tra
                                  const PowerUpdateInputs& inputs) {
     PowerUpdateResult result;
     // A computation that stops leaves the state it reached; the chart shows that.
-    result.power = ComputePower(state, inputs.vehicle);
+    result.power = ComputePower(state, inputs.vehicle, inputs.correctionFactor);
     S.SetBackColor(power_chart_colors::kBackground);
     DrawPowerChartGrid(S, state.PowerScale, state.TorqueScale, state.RpmScale, inputs.version);
     DrawPowerCurves(S, state);

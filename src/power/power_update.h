@@ -25,6 +25,8 @@ struct PowerUpdateInputs {
     VehicleInputs vehicle;        // the boxes' texts and Combo1's list position
     char decimalSeparator = '.';  // the user's, for the record text
     ProgramVersion version;       // for the watermark
+    // A named standard's correction factor (the command-line tool's); the window uses its own.
+    std::optional<double> correctionFactor = std::nullopt;
 };
 
 struct PowerUpdateResult {

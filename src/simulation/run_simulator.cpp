@@ -6,6 +6,7 @@
 #include <numeric>
 #include <random>
 #include <sstream>
+#include <utility>
 
 #include "base/numbers.h"
 
@@ -20,6 +21,7 @@ constexpr double kStep = 1e-4;  // integration step, seconds
 constexpr double kMaxThrottleSeconds = 120.0;
 constexpr double kMaxRpm = 1e5;
 constexpr int kMaxStrayCount = 1000000;
+constexpr int kMaxRuns = 20;
 
 // The vehicle data read as the power computation reads them, and the inverse of its model:
 // engine torque at a speed -> rate of change of engine speed.
@@ -111,7 +113,10 @@ void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int by
 
 std::vector<std::uint8_t> WavHeader(int rate, int bits, int channels, std::uint32_t dataBytes) {
     std::vector<std::uint8_t> h;
-    auto text = [&](const char* s) { h.insert(h.end(), s, s + 4); };
+    h.reserve(44);
+    auto text = [&](const char* s) {
+        for (int i = 0; i < 4; ++i) h.push_back(static_cast<std::uint8_t>(s[i]));
+    };
     text("RIFF");
     PutLittleEndian(h, 36 + dataBytes, 4);
     text("WAVE");
@@ -181,8 +186,9 @@ double InterpolateTorque(const std::vector<TorquePoint>& curve, double rpm) {
 
 SimulationResult SimulateRun(const SimulationOptions& o) {
     SimulationResult result;
-    if (o.sampleRate != 44100 && o.sampleRate != 22050)
-        result.error = "the rate must be 44100 or 22050";
+    if (o.sampleRate != 44100 && o.sampleRate != 22050 && o.sampleRate != 48000 &&
+        o.sampleRate != 96000)
+        result.error = "the rate must be 44100, 22050, 48000 or 96000";
     if (o.bitsPerSample != 8 && o.bitsPerSample != 16) result.error = "the bits must be 8 or 16";
     if (o.channels != 1 && o.channels != 2) result.error = "the channels must be 1 or 2";
     if (!(o.fromRpm > 0) || !(o.toRpm > o.fromRpm) || !std::isfinite(o.toRpm)) {
@@ -201,14 +207,18 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     if (result.ok()) result.error = model.Check();
     if (!result.ok()) return result;
 
-    // The speed course: steady, full throttle, then falling.
+    if (o.runs < 1 || o.runs > kMaxRuns) result.error = "the runs must be 1 to 20";
+    if (!result.ok()) return result;
+
+    // The speed course: steady, then each run at full throttle followed by a coast down to the
+    // next run's start (the last one falling for a second), starts lowering run by run.
     std::vector<double> pulses;
-    double rpm = o.fromRpm;
+    const double startStep = (o.toRpm - o.fromRpm) / (2.0 * o.runs);
+    double rpm = o.fromRpm + startStep * (o.runs - 1);
     double phase = 0;
     auto never = [](double) { return false; };
     double t = Integrate(
         0, kSteadySeconds, rpm, phase, o.pulsesPerRev, [](double) { return 0.0; }, never, pulses);
-    result.throttleFrom = t;
     std::string stall;
     auto fullThrottle = [&](double n) {
         const double rate = model.RpmRate(n, InterpolateTorque(torque, n));
@@ -222,16 +232,30 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
         return rate;
     };
     const double toRpm = o.toRpm;
-    t = Integrate(
-        t, kMaxThrottleSeconds, rpm, phase, o.pulsesPerRev, fullThrottle,
-        [&](double n) { return n >= toRpm || !stall.empty(); }, pulses);
-    if (!stall.empty() || !(rpm >= toRpm)) {
-        result.error = !stall.empty()    ? stall
-                       : std::isnan(rpm) ? "the vehicle data make the engine speed run away"
-                                         : "the run does not reach the end speed within 120 s";
-        return result;
+    for (int run = 0; run < o.runs; ++run) {
+        ThrottleInterval interval;
+        interval.from = t;
+        t = Integrate(
+            t, kMaxThrottleSeconds, rpm, phase, o.pulsesPerRev, fullThrottle,
+            [&](double n) { return n >= toRpm || !stall.empty(); }, pulses);
+        if (!stall.empty() || !(rpm >= toRpm)) {
+            result.error = !stall.empty()    ? stall
+                           : std::isnan(rpm) ? "the vehicle data make the engine speed run away"
+                                             : "the run does not reach the end speed within 120 s";
+            return result;
+        }
+        interval.to = t;
+        result.throttle.push_back(interval);
+        if (run + 1 < o.runs) {
+            const double nextStart = o.fromRpm + startStep * (o.runs - 2 - run);
+            t = Integrate(
+                t, kMaxThrottleSeconds, rpm, phase, o.pulsesPerRev,
+                [](double) { return -kFallingRpmPerSecond; },
+                [&](double n) { return n <= nextStart; }, pulses);
+        }
     }
-    result.throttleTo = t;
+    result.throttleFrom = result.throttle.front().from;
+    result.throttleTo = result.throttle.front().to;
     const double floorRpm = std::max(o.fromRpm / 2, 300.0);
     t = Integrate(
         t, kFallingSeconds, rpm, phase, o.pulsesPerRev,
@@ -253,7 +277,7 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     };
     std::size_t left = pulses.size();
     for (int k = 0; k < o.dropped && left > 2; ++k) {
-        std::uniform_real_distribution<double> when(result.throttleFrom, result.throttleTo);
+        std::uniform_real_distribution<double> when(result.throttleFrom, result.throttle.back().to);
         const double at = when(random);
         const auto from = static_cast<std::size_t>(
             std::lower_bound(pulses.begin(), pulses.end(), at) - pulses.begin());
@@ -314,6 +338,7 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     result.wav.reserve(result.wav.size() + dataBytes);
     for (std::size_t i = 0; i < frames; ++i) {
         const double value = level[i] + (o.noise > 0 ? noise(random) : 0.0);
+        level[i] = value;
         if (o.bitsPerSample == 8) {
             const auto s = static_cast<std::uint8_t>(std::clamp(RoundHalfEven(value), 0.0, 255.0));
             for (int c = 0; c < o.channels; ++c) result.wav.push_back(s);
@@ -324,6 +349,7 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
             for (int c = 0; c < o.channels; ++c) PutLittleEndian(result.wav, s, 2);
         }
     }
+    result.levels = std::move(level);
     return result;
 }
 

@@ -29,17 +29,28 @@ struct SimulationOptions {
     int spurious = 3;  // stray spikes
     int dropped = 3;   // missing pulses during full throttle
     std::uint32_t seed = 1;
-    int sampleRate = 44100;  // 44100 or 22050
+    int sampleRate = 44100;  // 44100 or 22050; 48000 or 96000 for recordings to be converted
     int bitsPerSample = 16;  // 8 or 16
     int channels = 2;        // 1 or 2
+    // Full-throttle runs in the recording, 1 to 20. Between two runs the engine coasts down; each
+    // coast ends lower than the one before, so that the last run has the largest speed rise.
+    int runs = 1;
+};
+
+struct ThrottleInterval {
+    double from = 0;
+    double to = 0;
 };
 
 struct SimulationResult {
     std::string error;              // empty on success
     std::vector<std::uint8_t> wav;  // the whole WAV file
     double throttleFrom = 0;        // full-throttle interval, seconds from the file's start
-    double throttleTo = 0;
-    std::vector<double> pulseTimes;  // every pulse the sensor gave (spikes not included)
+    double throttleTo = 0;          // (the first run's where there are several)
+    std::vector<ThrottleInterval> throttle;  // every run's, in time order
+    std::vector<double> pulseTimes;          // every pulse the sensor gave (spikes not included)
+    std::vector<double> levels;  // each frame's level in 8-bit steps, noise included, before
+                                 // it is rounded to the WAV's samples
     bool ok() const { return error.empty(); }
 };
 

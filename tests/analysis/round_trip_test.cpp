@@ -183,7 +183,8 @@ TEST(RunSimulatorTest, RefusesWhatCannotRun) {
         std::function<void(SimulationOptions&)> change;
     };
     const std::vector<Case> cases = {
-        {"rate", [](SimulationOptions& o) { o.sampleRate = 48000; }},
+        {"rate", [](SimulationOptions& o) { o.sampleRate = 32000; }},
+        {"runs", [](SimulationOptions& o) { o.runs = 0; }},
         {"bits", [](SimulationOptions& o) { o.bitsPerSample = 24; }},
         {"speeds", [](SimulationOptions& o) { o.toRpm = 1000; }},
         {"gear 0", [](SimulationOptions& o) { o.vehicle.gear = "0"; }},

@@ -383,7 +383,7 @@ TEST(SimulateCommand, WrongValuesAreUsageErrors) {
     TempDir dir;
     const std::string out = (dir / "x.wav").string();
     for (const std::vector<std::string>& args :
-         std::vector<std::vector<std::string>>{{"--rate", "48000"},
+         std::vector<std::vector<std::string>>{{"--rate", "32000"},
                                                {"--bits", "24"},
                                                {"--channels", "3"},
                                                {"--sensor", "optical"},

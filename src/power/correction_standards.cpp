@@ -1,0 +1,84 @@
+#include "power/correction_standards.h"
+
+#include <array>
+#include <cmath>
+
+namespace torqvista {
+
+namespace {
+
+// Power of a positive base; the square root where the exponent is one half, as the program's own
+// factor takes it, so that sae-j1349 reproduces that factor to the last bit.
+double Power(double base, double exponent) {
+    if (exponent == 1.0) return base;
+    if (exponent == 0.5) return std::sqrt(base);
+    if (exponent == 0.0) return 1.0;
+    return std::pow(base, exponent);
+}
+
+constexpr double kHpaPerKpa = 10.0;
+constexpr double kHpaPerInHg = 33.8639;
+
+// clang-format off
+constexpr std::array<CorrectionFormula, 5> kFormulas = {{
+    {CorrectionStandard::SaeJ1349, "sae-j1349", 1.18, 990.0, 1.0, 1.0, 1.0, 273.15, 298.0, 0.5,
+     0.18, true,
+     "SAE J1349 (1990): 1.18 x (99 kPa / dry pressure) x sqrt(T / 298 K) - 0.18"},
+    {CorrectionStandard::Din70020, "din70020", 1.0, 1013.0, 1.0, 1.0, 1.0, 273.0, 293.0, 0.5,
+     0.0, false,
+     "DIN 70020: (1013 hPa / total pressure) x sqrt((273 + t) / 293)"},
+    {CorrectionStandard::Iso1585, "iso1585", 1.0, 99.0, kHpaPerKpa, 1.2, 1.0, 273.15, 298.0, 0.6,
+     0.0, true,
+     "ISO 1585, EEC 80/1269, ECE R85 (spark ignition): (99 kPa / dry pressure)^1.2 x (T / 298 K)^0.6"},
+    {CorrectionStandard::SaeJ607, "sae-j607", 1.0, 29.92, kHpaPerInHg, 1.0, 1.8, 492.0, 520.0, 0.5,
+     0.0, true,
+     "SAE J607: (29.92 inHg / dry pressure) x sqrt((t in F + 460) / 520)"},
+    {CorrectionStandard::None, "none", 1.0, 1.0, 1.0, 0.0, 1.0, 273.15, 1.0, 0.0, 0.0, false,
+     "no correction: factor 1"},
+}};
+// clang-format on
+
+}  // namespace
+
+std::span<const CorrectionFormula> CorrectionFormulas() { return kFormulas; }
+
+const CorrectionFormula* FindCorrectionFormula(std::string_view name) {
+    for (const auto& formula : kFormulas) {
+        if (name == formula.name) return &formula;
+    }
+    return nullptr;
+}
+
+const CorrectionFormula& CorrectionFormulaOf(CorrectionStandard standard) {
+    for (const auto& formula : kFormulas) {
+        if (formula.standard == standard) return formula;
+    }
+    return kFormulas.front();
+}
+
+double SaturationVapourPressure(double celsius) {
+    // WMO Guide to Meteorological Instruments (2008), Annex 4.B: over water, -45 to 60 degrees.
+    return 6.112 * std::exp(17.62 * celsius / (243.12 + celsius));
+}
+
+double CorrectionPressure(const CorrectionFormula& formula, double celsius, double pressureHpa,
+                          std::optional<double> humidityPercent) {
+    if (!formula.dryAir || !humidityPercent) return pressureHpa;
+    return pressureHpa - *humidityPercent / 100.0 * SaturationVapourPressure(celsius);
+}
+
+std::optional<double> CorrectionFactor(const CorrectionFormula& formula, double celsius,
+                                       double pressureHpa, std::optional<double> humidityPercent) {
+    if (formula.standard == CorrectionStandard::None) return 1.0;
+    const double pressure =
+        CorrectionPressure(formula, celsius, pressureHpa, humidityPercent) / formula.hpaPerUnit;
+    const double absolute = celsius * formula.kelvinPerDegree + formula.zeroOffset;
+    if (!(pressure > 0.0) || !(absolute > 0.0)) return std::nullopt;
+    const double factor = formula.scale * Power(formula.p0 / pressure, formula.pressureExponent) *
+                              Power(absolute / formula.t0, formula.temperatureExponent) -
+                          formula.offset;
+    if (!std::isfinite(factor)) return std::nullopt;
+    return factor;
+}
+
+}  // namespace torqvista

@@ -1,0 +1,124 @@
+#include "analysis/auto_stretch.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/pulse_detection.h"
+#include "analysis/stretch_sampling.h"
+#include "power/power_computation.h"
+#include "recordings/recording_loader.h"
+#include "simulation/run_simulator.h"
+
+namespace torqvista {
+namespace {
+
+struct Analysed {
+    SimulationResult run;
+    WorkingState state;
+    MainWindowVars vars;
+};
+
+Analysed SimulateAndAnalyse(const SimulationOptions& options) {
+    Analysed a;
+    a.run = SimulateRun(options);
+    EXPECT_TRUE(a.run.ok()) << a.run.error;
+    RecordingLoadResult loaded = LoadRecordingBytes("run.wav", a.run.wav);
+    EXPECT_TRUE(loaded.accepted()) << loaded.message;
+    ApplyRecording(std::move(loaded), a.state, a.vars);
+    a.state.ChartsReady = true;
+    DetectionInputs inputs;
+    inputs.live.ttl = options.sensor != SimulatedSensor::Burst;
+    inputs.live.invert = options.sensor == SimulatedSensor::TtlInverted;
+    EXPECT_EQ(AnalyseRecording(a.state, inputs).status, AnalysisStatus::Done);
+    return a;
+}
+
+// Maximum power and torque over a stretch, as analyse --from/--to computes them, before they are
+// rounded to whole numbers (a unit of 71 kW is more than 1 %).
+std::pair<double, double> Maxima(Analysed& a, double from, double to) {
+    SampleStretchBetween(a.state, a.vars, static_cast<float>(from), static_cast<float>(to));
+    ComputeSpeedCurve(a.state, a.vars);
+    EXPECT_TRUE(ComputePower(a.state, VehicleInputs{}).complete());
+    return {*std::max_element(a.state.PowerCurve.begin(), a.state.PowerCurve.end()),
+            *std::max_element(a.state.TorqueCurve.begin(), a.state.TorqueCurve.end())};
+}
+
+// Over every sensor kind, with noise, stray spikes and missing pulses, one run or several: every
+// simulated run is found with both ends within 0.1 s, the largest rise (the last run) is the
+// one chosen, and its maxima lie within 1 % of those of the simulator's own interval.
+TEST(AutoStretchTest, FindsEverySimulatedRun) {
+    struct Case {
+        SimulatedSensor sensor;
+        int runs;
+        double noise;
+        int spurious, dropped;
+        std::uint32_t seed;
+    };
+    const Case cases[] = {
+        {SimulatedSensor::Burst, 1, 2, 3, 3, 1},
+        {SimulatedSensor::Burst, 3, 6, 20, 20, 2},
+        {SimulatedSensor::Ttl, 1, 4, 10, 10, 3},
+        {SimulatedSensor::Ttl, 2, 4, 10, 30, 4},
+        {SimulatedSensor::TtlInverted, 1, 4, 10, 10, 5},
+        {SimulatedSensor::TtlInverted, 3, 2, 5, 15, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("sensor " + std::to_string(static_cast<int>(c.sensor)) + ", " +
+                     std::to_string(c.runs) + " run(s), seed " + std::to_string(c.seed));
+        SimulationOptions options;
+        options.sensor = c.sensor;
+        options.runs = c.runs;
+        options.noise = c.noise;
+        options.spurious = c.spurious;
+        options.dropped = c.dropped;
+        options.seed = c.seed;
+        Analysed a = SimulateAndAnalyse(options);
+        const FullThrottleRuns found = FindFullThrottleRuns(a.state);
+        ASSERT_EQ(found.runs.size(), a.run.throttle.size());
+        for (std::size_t i = 0; i < found.runs.size(); ++i) {
+            EXPECT_NEAR(found.runs[i].from, a.run.throttle[i].from, 0.1) << "run " << i + 1;
+            EXPECT_NEAR(found.runs[i].to, a.run.throttle[i].to, 0.1) << "run " << i + 1;
+            EXPECT_NEAR(found.runs[i].rpmTo, options.toRpm, 0.03 * options.toRpm);
+        }
+        ASSERT_EQ(found.largest, c.runs - 1);
+        const FoundRun& used = found.runs.back();
+        const auto [power, torque] = Maxima(a, used.from, used.to);
+        const auto [wantPower, wantTorque] =
+            Maxima(a, a.run.throttle.back().from, a.run.throttle.back().to);
+        EXPECT_NEAR(power, wantPower, 0.01 * wantPower);
+        EXPECT_NEAR(torque, wantTorque, 0.01 * wantTorque);
+    }
+}
+
+TEST(AutoStretchTest, NothingRisingGivesNoRun) {
+    WorkingState state;
+    EXPECT_EQ(FindFullThrottleRuns(state).largest, -1);
+    // A steady speed, and then a fall: no rise anywhere.
+    state.PulseTime = {0};
+    state.PulseRpm = {0};
+    state.PulseValid = {false};
+    for (int i = 1; i <= 400; ++i) {
+        const float t = 0.01f * static_cast<float>(i);
+        state.PulseTime.push_back(t);
+        state.PulseRpm.push_back(t < 2 ? 3000.0f : 3000.0f - 1500.0f * (t - 2));
+        state.PulseValid.push_back(true);
+    }
+    state.PulseCount = static_cast<float>(state.PulseTime.size());
+    EXPECT_TRUE(FindFullThrottleRuns(state).runs.empty());
+    // The same series rising instead: one run from 2 s to its end.
+    for (std::size_t i = 1; i < state.PulseRpm.size(); ++i) {
+        state.PulseRpm[i] = 6000.0f - state.PulseRpm[i];
+    }
+    const FullThrottleRuns rising = FindFullThrottleRuns(state);
+    ASSERT_EQ(rising.runs.size(), 1u);
+    EXPECT_NEAR(rising.runs[0].from, 2.0, 0.02);
+    EXPECT_NEAR(rising.runs[0].rpmFrom, 3000, 30);
+    EXPECT_NEAR(rising.runs[0].rpmTo, 6000, 60);
+}
+
+}  // namespace
+}  // namespace torqvista

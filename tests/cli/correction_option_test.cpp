@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/run_cli.h"
+#include "support/temp_dir.h"
+
+namespace torqvista {
+namespace {
+
+using nlohmann::json;
+using test::RunCli;
+using test::TempDir;
+
+class CorrectionOption : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        recording_ = (dir_ / "run.wav").string();
+        const auto run = RunCli({"simulate", recording_});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::sscanf(run.out.c_str(), "full throttle: %lf s to %lf s", &from_, &to_);
+    }
+
+    test::CliRun Analyse(const std::vector<std::string>& extra) {
+        std::vector<std::string> args = {
+            "analyse", recording_,          "--from", std::to_string(from_),
+            "--to",    std::to_string(to_), "--json", "-"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return RunCli(args);
+    }
+
+    json AnalyseJson(const std::vector<std::string>& extra) {
+        const auto run = Analyse(extra);
+        EXPECT_EQ(run.status, 0) << run.err;
+        return run.status == 0 ? json::parse(run.out) : json();
+    }
+
+    TempDir dir_;
+    std::string recording_;
+    double from_ = 0, to_ = 0;
+};
+
+TEST_F(CorrectionOption, DefaultIsTheWindowsOwnFactorAndNamedOnesScaleThePower) {
+    const json own = AnalyseJson({});
+    const json j1349 = AnalyseJson({"--correction", "sae-j1349"});
+    ASSERT_FALSE(own.is_null());
+    EXPECT_EQ(own["power"], j1349["power"]);
+    EXPECT_EQ(own["correction"]["standard"], "sae-j1349");
+    // 1.18 x (990 / 1018) x sqrt(298.15 / 298) - 0.18 at the default 25 C and 1018 hPa
+    EXPECT_NEAR(own["correction"]["factor"].get<double>(), 0.9678330, 1e-6);
+    EXPECT_FALSE(own["correction"].contains("humidity"));
+
+    // (1013 / 1018) x sqrt(298 / 293) = 1.0035430: every power grows by 1.0035430 / 0.9678330.
+    const json din = AnalyseJson({"--correction", "din70020", "--humidity", "60"});
+    ASSERT_FALSE(din.is_null());
+    EXPECT_EQ(din["correction"]["standard"], "din70020");
+    EXPECT_NEAR(din["correction"]["factor"].get<double>(), 1.0035430, 1e-6);
+    EXPECT_EQ(din["correction"]["humidity"].get<double>(), 60.0);
+    const auto& ownPower = own["power"]["power"];
+    const auto& dinPower = din["power"]["power"];
+    ASSERT_EQ(ownPower.size(), dinPower.size());
+    for (std::size_t j = 0; j < ownPower.size(); ++j) {
+        EXPECT_NEAR(dinPower[j].get<double>(), ownPower[j].get<double>() * 1.0035430 / 0.9678330,
+                    1e-4 * std::abs(ownPower[j].get<double>()) + 1e-3);
+    }
+    EXPECT_EQ(own["power"]["torque"].size(), din["power"]["torque"].size());
+
+    // With a humidity the program's own standard takes the dry-air pressure: a smaller pressure,
+    // a larger factor.
+    const json humid = AnalyseJson({"--humidity", "80"});
+    ASSERT_FALSE(humid.is_null());
+    EXPECT_GT(humid["correction"]["factor"].get<double>(), 0.9678330);
+    EXPECT_LT(humid["correction"]["pressure_used"].get<double>(), 1018.0);
+    EXPECT_GE(humid["power"]["max_power"].get<int>(), own["power"]["max_power"].get<int>());
+}
+
+TEST_F(CorrectionOption, BadChoicesAreRefused) {
+    EXPECT_EQ(Analyse({"--correction", "din"}).status, 2);
+    EXPECT_EQ(Analyse({"--humidity", "101"}).status, 2);
+    EXPECT_EQ(Analyse({"--humidity", "wet"}).status, 2);
+    const auto noAir = Analyse({"--correction", "iso1585", "--pressure", "0"});
+    EXPECT_EQ(noAir.status, 1);
+    EXPECT_NE(noAir.err.find("iso1585"), std::string::npos) << noAir.err;
+    EXPECT_TRUE(noAir.out.empty());
+    // Without any correction the pressure is not read at all.
+    EXPECT_EQ(Analyse({"--correction", "none", "--pressure", "0"}).status, 0);
+}
+
+}  // namespace
+}  // namespace torqvista
