@@ -175,6 +175,50 @@ TEST_F(ResultsTest, FailedExportsAndSavesShowAMessageAndLeaveNothing) {
     EXPECT_FALSE(fs::exists(Path("_digi.wav")));
 }
 
+// After a later analysis that failed, the save commands stay enabled but the series is not a
+// measured run: a rejected input leaves the rest duration where the last pulse index was, and
+// too few pulses leave a partial series. Either save would write a cut-off run as if it were
+// whole; both refuse, and no file appears.
+TEST_F(ResultsTest, SavesRefuseTheSeriesOfAFailedAnalysis) {
+    Measure();
+    frm_main* w = window();
+    ASSERT_GT(w->state().PulseCount, 200.0f);
+
+    // The peak threshold out of range: the analysis stops at its input check.
+    Control<QLineEdit>("txtspicka")->setText(QStringLiteral("200"));
+    Analyse();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    ASSERT_EQ(w->state().LastPulse, 60.0f);
+    const std::function<void(WorkingState&)> failures[] = {
+        [](WorkingState&) {},
+        // Too few pulses with a short rest duration: the index lies within the partial series.
+        [](WorkingState& s) {
+            s.PulseTime.resize(30);
+            s.PulseRpm.resize(30);
+            s.PulseValid.assign(30, false);
+            s.PulseCount = 30;
+            s.LastPulse = 10;
+        },
+    };
+    for (std::size_t f = 0; f < std::size(failures); ++f) {
+        failures[f](w->state());
+        for (const char* command : {"MyButton8", "MyButton2"}) {
+            SCOPED_TRACE(std::string(command) + " after failure " + std::to_string(f));
+            ASSERT_TRUE(Control(command)->isEnabled());
+            messages.shown.clear();
+            Click(command);
+            w->WaitForCommand();
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+            EXPECT_NE(messages.shown[0].text.find(recording.string()), std::string::npos);
+            EXPECT_FALSE(Control("Frame1")->isVisible());
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        }
+        EXPECT_FALSE(fs::exists(Path("_digi.dig")));
+        EXPECT_FALSE(fs::exists(Path("_digi.wav")));
+    }
+}
+
 TEST_F(ResultsTest, SavedDigRecordingAnalysesBackToTheSameSpeeds) {
     Measure();
     const WorkingState original = window()->state();
