@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QSettings>
 #include <QStandardPaths>
@@ -18,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "app/frm_tisk.h"
 #include "app/program_session.h"
@@ -403,6 +407,42 @@ TEST_F(ResultsTest, TheCommandLineToolWritesTheSameReportBytes) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Read(Path("_report.html")), html);
     EXPECT_EQ(Read(Path("_report.bmp")), bmp);
+}
+
+// The tool takes the decimal separator from the same place as the window and as its own date:
+// the user's locale as Qt reads it. A locale the C library has no data for (not generated on
+// this machine) must not give the tool "." while the window writes ",".
+TEST(ReportLocaleTest, TheCommandLineToolWritesNumbersAndDateInTheWindowsLocale) {
+    test::TempDir dir;
+    const std::string recording = (dir / "run.wav").string();
+    ASSERT_EQ(test::RunCli({"simulate", recording}).status, 0);
+
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"LANG", "LC_ALL", "LC_NUMERIC", "LC_TIME"}) {
+        const char* value = std::getenv(name);
+        saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
+        unsetenv(name);
+    }
+    setenv("LANG", "cs_CZ.UTF-8", 1);
+    const auto run = test::RunCli({"analyse", recording, "--report", "--dat", "-"});
+    for (const auto& [name, value] : saved) {
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const QLocale czech(QStringLiteral("cs_CZ"));
+    const std::string separator = czech.decimalPoint().toStdString();
+    ASSERT_EQ(separator, ",");
+    EXPECT_EQ(run.out.substr(0, 3), " 0" + separator) << run.out.substr(0, 40);
+    const std::string page = Cp1250ToUtf8(Read(recording + "_report.html"));
+    EXPECT_NE(page.find("<tr><td align=center>0" + separator), std::string::npos);
+    const std::string date =
+        czech.toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    EXPECT_NE(page.find("<td><br>" + date + "</td>"), std::string::npos) << date;
 }
 
 }  // namespace
