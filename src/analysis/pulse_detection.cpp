@@ -298,6 +298,10 @@ void RunPulseDetection(WorkingState& state, int peak, int rest, float restSample
     series.Finish();
 }
 
+bool HoldsAnalysedSeries(const WorkingState& state) {
+    return state.PulseCount >= kFewestPulses && state.LastPulse == state.PulseCount - 1;
+}
+
 bool IsDigRecording(const std::string& path) {
     return path.size() >= 3 && path.compare(path.size() - 3, 3, "dig") == 0;
 }
@@ -425,7 +429,7 @@ AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
     state.RpmCeiling = 0;
     RunPulseDetection(state, p, r, restSamples, inputs.live, progress.detecting);
 
-    if (state.PulseCount < 50) {
+    if (state.PulseCount < kFewestPulses) {
         result.status = AnalysisStatus::TooFewPulses;
         result.message = kTooFewPulsesMessage;
         result.translateMessage = false;

@@ -71,6 +71,14 @@ inline constexpr const char* kPeakAboveRestMessage =
 inline constexpr const char* kTooFewPulsesMessage =
     "Pozor, máte nevhodně zvolené limity pro rozpoznání signálu. Data nelze zpracovat.";
 
+// The fewest pulse entries an analysis accepts; fewer end it with kTooFewPulsesMessage.
+inline constexpr float kFewestPulses = 50;
+
+// Whether the pulse series in `state` is that of a successful analysis: enough pulses, and
+// LastPulse naming the last of them. An analysis that failed its input check leaves the rest
+// duration in LastPulse; one that found too few pulses leaves a partial series.
+bool HoldsAnalysedSeries(const WorkingState& state);
+
 // Whether the analysis reads the recording as DIG intervals: its path ends in exactly the three
 // lower-case characters "dig" (an upper-case extension is analysed as sound).
 bool IsDigRecording(const std::string& path);

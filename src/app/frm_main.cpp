@@ -7,7 +7,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFontMetrics>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
@@ -32,6 +31,7 @@
 #include "recordings/recording_loader.h"
 #include "ui/fonts.h"
 #include "ui/power_chart_surface.h"
+#include "ui/user_locale.h"
 #include "ui/widget_translation.h"
 
 namespace torqvista {
@@ -589,11 +589,7 @@ DetectionInputs frm_main::ReadDetectionInputs() const {
     return d;
 }
 
-char frm_main::DecimalSeparator() const {
-    const QString sep = QLocale::system().decimalPoint();
-    return sep.size() == 1 && sep.at(0).unicode() < 128 ? static_cast<char>(sep.at(0).unicode())
-                                                        : '.';
-}
+char frm_main::DecimalSeparator() const { return UserDecimalSeparator(); }
 
 void frm_main::RefreshLiveInputs() { command_.SetLiveInputs(ReadDetectionInputs().live); }
 

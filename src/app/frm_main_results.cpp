@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "analysis/pulse_detection.h"
 #include "app/frm_main.h"
 #include "app/frm_tisk.h"
 #include "base/output_paths.h"
@@ -40,6 +41,16 @@ void frm_main::SaveDigitised(bool dig) {
     const auto write = dig ? &WriteDigFile : &WriteDigiWavFile;
     const std::filesystem::path target = PathFromUtf8(
         dig ? DigOutputPath(state_.RecordingPath) : DigiWavOutputPath(state_.RecordingPath));
+    // After a later analysis that failed, the arrays and LastPulse no longer describe a whole
+    // run: writing them would cut the run short without a word.
+    if (!HoldsAnalysedSeries(state_)) {
+        ShowMessage(MessageIcon::Error,
+                    RefusedOutput(target,
+                                  "the last analysis did not finish, so there is no "
+                                  "measured pulse series to save; run the analysis "
+                                  "again."));
+        return;
+    }
     auto series = std::make_shared<SeriesCopy>();
     series->PulseTime = state_.PulseTime;
     series->PulseRpm = state_.PulseRpm;

@@ -44,6 +44,8 @@ frm_splash::frm_splash(ProgramVersion version, std::function<QWidget*()> load)
     // When created: the timer runs, the label shows the version.
     Timer1_.setObjectName(QStringLiteral("Timer1"));
     Timer1_.setInterval(kIntervalMs);
+    // A coarse timer may fire up to a twentieth of its interval early.
+    Timer1_.setTimerType(Qt::PreciseTimer);
     Timer1_.setSingleShot(true);
     connect(&Timer1_, &QTimer::timeout, this, &frm_splash::Timer1_Timer);
     Timer1_.start();

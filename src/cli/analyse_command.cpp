@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <algorithm>
 #include <cctype>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -33,6 +32,7 @@
 #include "recordings/dig_writer.h"
 #include "recordings/digi_wav_writer.h"
 #include "recordings/recording_loader.h"
+#include "ui/user_locale.h"
 
 namespace torqvista::cli {
 namespace {
@@ -66,22 +66,6 @@ struct AnalyseOptions {
     AutoStretchOptions autoStretch;
     ReportOptions report;
 };
-
-// The decimal separator of the user's locale, "." when it is unknown or not one character.
-char LocaleDecimalSeparator() {
-    const char* current = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = current != nullptr ? current : "C";
-    char separator = '.';
-    if (std::setlocale(LC_NUMERIC, "") != nullptr) {
-        const std::lconv* conventions = std::localeconv();
-        if (conventions != nullptr && conventions->decimal_point != nullptr &&
-            conventions->decimal_point[0] != '\0' && conventions->decimal_point[1] == '\0') {
-            separator = conventions->decimal_point[0];
-        }
-    }
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    return separator;
-}
 
 template <typename T>
 json FloatArray(const std::vector<T>& values, std::size_t count) {
@@ -178,7 +162,7 @@ constexpr std::string_view kStandardOutput = "-";
 int RunAnalyse(AnalyseOptions& o) {
     char separator = '.';
     if (o.decimalSeparator.empty()) {
-        separator = LocaleDecimalSeparator();
+        separator = UserDecimalSeparator();
         if (!IsUsableSeparator(separator)) separator = '.';
     } else if (o.decimalSeparator.size() == 1 && IsUsableSeparator(o.decimalSeparator[0])) {
         separator = o.decimalSeparator[0];

@@ -31,6 +31,10 @@ ReportDocumentLoad LoadReportDocument(const std::filesystem::path& htmlPath,
 std::unique_ptr<QTextDocument> MakeReportDocument(const std::string& pageUtf8,
                                                   const QImage& chart) {
     auto document = std::make_unique<QTextDocument>();
+    // The text layout squeezes the cells beside the chart below the width of their words and
+    // breaks "Maximální výkon" inside words; cells kept on one line take the room they need.
+    // The page itself stays as written.
+    document->setDefaultStyleSheet(QStringLiteral("td { white-space: nowrap; }"));
     document->setHtml(QString::fromStdString(pageUtf8));
     AttachReportImage(*document, chart);
     return document;

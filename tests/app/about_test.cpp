@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
@@ -112,6 +113,25 @@ TEST_F(AboutTest, SplashHandsOverAfterItsIntervalAndTheLanguageIsReadOnlyThen) {
     EXPECT_EQ(session->state().LanguageCode, "EN");
     EXPECT_EQ(Child<QAbstractButton>(main, "MyButton3")->text(), QStringLiteral("Open file"));
     QTRY_VERIFY(splash.isNull());
+}
+
+// The splash stands its whole interval: never handing over early, as a coarse timer may (by up
+// to a twentieth of the interval).
+TEST_F(AboutTest, SplashNeverHandsOverBeforeItsInterval) {
+    QElapsedTimer standing;
+    QWidget* handedTo = nullptr;
+    qint64 stood = -1;
+    auto* splash = new frm_splash(kProgramVersion, [] { return new QWidget; });
+    standing.start();  // after the timer started: this undercounts, never overcounts
+    splash->setInterval(1000);
+    QObject::connect(splash, &frm_splash::handedOver, [&](QWidget* main) {
+        stood = standing.elapsed();
+        handedTo = main;
+    });
+    splash->show();
+    QTRY_VERIFY_WITH_TIMEOUT(handedTo != nullptr, 3000);
+    EXPECT_GE(stood, 1000);
+    delete handedTo;
 }
 
 TEST_F(AboutTest, SplashPictureShowsTheNameAndTwoCurves) {

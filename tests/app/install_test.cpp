@@ -96,20 +96,28 @@ TEST(InstallTest, InstallsTheProgramsTranslationsDesktopEntryFileTypeAndIcon) {
     QXmlStreamReader xml(mime);
     QString type;
     QStringList globs;
+    QStringList caseSensitive;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement) continue;
         if (xml.name() == QLatin1String("mime-type"))
             type = xml.attributes().value(QLatin1String("type")).toString();
-        if (xml.name() == QLatin1String("glob"))
+        if (xml.name() == QLatin1String("glob")) {
             globs << xml.attributes().value(QLatin1String("pattern")).toString();
+            caseSensitive << xml.attributes().value(QLatin1String("case-sensitive")).toString();
+        }
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(type, QStringLiteral("application/x-torqvista-dig"));
     EXPECT_EQ(globs, QStringList{QStringLiteral("*.dig")});
+    // The program takes only a lower-case "dig" ending for a DIG file ("RUN.DIG" is analysed as
+    // sound), so the file type claims no other spelling.
+    EXPECT_EQ(caseSensitive, QStringList{QStringLiteral("true")});
     // Where the desktop's tool is present, the install has taught the prefix's database.
     if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
         EXPECT_TRUE(ReadText(share / "mime" / "globs")
                         .contains(QStringLiteral("application/x-torqvista-dig:*.dig")));
+        EXPECT_TRUE(ReadText(share / "mime" / "globs2")
+                        .contains(QStringLiteral("application/x-torqvista-dig:*.dig:cs")));
     }
 
     // The icon: a well-formed SVG picture.

@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPrintDialog>
 #include <QSettings>
 #include <QStandardPaths>
@@ -18,6 +20,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <optional>
 
 #include "app/frm_tisk.h"
 #include "app/program_session.h"
@@ -173,6 +177,50 @@ TEST_F(ResultsTest, FailedExportsAndSavesShowAMessageAndLeaveNothing) {
     }
     EXPECT_FALSE(fs::exists(Path("_digi.dig")));
     EXPECT_FALSE(fs::exists(Path("_digi.wav")));
+}
+
+// After a later analysis that failed, the save commands stay enabled but the series is not a
+// measured run: a rejected input leaves the rest duration where the last pulse index was, and
+// too few pulses leave a partial series. Either save would write a cut-off run as if it were
+// whole; both refuse, and no file appears.
+TEST_F(ResultsTest, SavesRefuseTheSeriesOfAFailedAnalysis) {
+    Measure();
+    frm_main* w = window();
+    ASSERT_GT(w->state().PulseCount, 200.0f);
+
+    // The peak threshold out of range: the analysis stops at its input check.
+    Control<QLineEdit>("txtspicka")->setText(QStringLiteral("200"));
+    Analyse();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    ASSERT_EQ(w->state().LastPulse, 60.0f);
+    const std::function<void(WorkingState&)> failures[] = {
+        [](WorkingState&) {},
+        // Too few pulses with a short rest duration: the index lies within the partial series.
+        [](WorkingState& s) {
+            s.PulseTime.resize(30);
+            s.PulseRpm.resize(30);
+            s.PulseValid.assign(30, false);
+            s.PulseCount = 30;
+            s.LastPulse = 10;
+        },
+    };
+    for (std::size_t f = 0; f < std::size(failures); ++f) {
+        failures[f](w->state());
+        for (const char* command : {"MyButton8", "MyButton2"}) {
+            SCOPED_TRACE(std::string(command) + " after failure " + std::to_string(f));
+            ASSERT_TRUE(Control(command)->isEnabled());
+            messages.shown.clear();
+            Click(command);
+            w->WaitForCommand();
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+            EXPECT_NE(messages.shown[0].text.find(recording.string()), std::string::npos);
+            EXPECT_FALSE(Control("Frame1")->isVisible());
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        }
+        EXPECT_FALSE(fs::exists(Path("_digi.dig")));
+        EXPECT_FALSE(fs::exists(Path("_digi.wav")));
+    }
 }
 
 TEST_F(ResultsTest, SavedDigRecordingAnalysesBackToTheSameSpeeds) {
@@ -359,6 +407,42 @@ TEST_F(ResultsTest, TheCommandLineToolWritesTheSameReportBytes) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Read(Path("_report.html")), html);
     EXPECT_EQ(Read(Path("_report.bmp")), bmp);
+}
+
+// The tool takes the decimal separator from the same place as the window and as its own date:
+// the user's locale as Qt reads it. A locale the C library has no data for (not generated on
+// this machine) must not give the tool "." while the window writes ",".
+TEST(ReportLocaleTest, TheCommandLineToolWritesNumbersAndDateInTheWindowsLocale) {
+    test::TempDir dir;
+    const std::string recording = (dir / "run.wav").string();
+    ASSERT_EQ(test::RunCli({"simulate", recording}).status, 0);
+
+    std::map<std::string, std::optional<std::string>> saved;
+    for (const char* name : {"LANG", "LC_ALL", "LC_NUMERIC", "LC_TIME"}) {
+        const char* value = std::getenv(name);
+        saved[name] = value ? std::optional<std::string>(value) : std::nullopt;
+        unsetenv(name);
+    }
+    setenv("LANG", "cs_CZ.UTF-8", 1);
+    const auto run = test::RunCli({"analyse", recording, "--report", "--dat", "-"});
+    for (const auto& [name, value] : saved) {
+        if (value) {
+            setenv(name.c_str(), value->c_str(), 1);
+        } else {
+            unsetenv(name.c_str());
+        }
+    }
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    const QLocale czech(QStringLiteral("cs_CZ"));
+    const std::string separator = czech.decimalPoint().toStdString();
+    ASSERT_EQ(separator, ",");
+    EXPECT_EQ(run.out.substr(0, 3), " 0" + separator) << run.out.substr(0, 40);
+    const std::string page = Cp1250ToUtf8(Read(recording + "_report.html"));
+    EXPECT_NE(page.find("<tr><td align=center>0" + separator), std::string::npos);
+    const std::string date =
+        czech.toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    EXPECT_NE(page.find("<td><br>" + date + "</td>"), std::string::npos) << date;
 }
 
 }  // namespace

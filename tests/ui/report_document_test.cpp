@@ -6,6 +6,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
+#include <QTextLayout>
 #include <QUrl>
 #include <vector>
 
@@ -82,6 +83,36 @@ TEST(ReportDocumentTest, ShowsThePageWithItsChartAndPrintsOnePdfPage) {
     const std::string bytes = ReadText(pdf);
     EXPECT_EQ(test::PdfPageCount(bytes), 1);
     EXPECT_TRUE(test::PdfHasImage(bytes));
+}
+
+// The lines of the block whose text starts with `start`, once laid out; 0 when not found.
+int LinesOfBlock(QTextDocument& document, const QString& start) {
+    document.size();  // lays the whole page out
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        // A line kept whole may hold its blanks as no-break spaces.
+        const QString text = block.text().replace(QChar::Nbsp, QLatin1Char(' '));
+        if (text.startsWith(start) && block.layout() != nullptr) return block.layout()->lineCount();
+    }
+    return 0;
+}
+
+TEST(ReportDocumentTest, LabelsOfTheLeftColumnStayOnOneLineBesideTheChart) {
+    test::TempDir dir;
+    const std::string recording = (dir / "run.wav").string();
+    WriteReport(recording);
+    const auto load = LoadReportDocument(ReportHtmlPath(recording), ReportBitmapPath(recording));
+    ASSERT_TRUE(load.document) << load.error;
+    // The width of the preview's view, and that of a printed page.
+    for (const int width : {680, 1000}) {
+        load.document->setTextWidth(width);
+        for (const char* label : {"Maximální výkon :", "Maximální moment :", "Stálý převod:",
+                                  "Převod stupně:", "Rozměr kola:", "Váha vozu v kg:"}) {
+            EXPECT_EQ(LinesOfBlock(*load.document, QString::fromUtf8(label)), 1)
+                << label << " at " << width;
+        }
+    }
+    // The page on disk keeps its markup as written.
+    EXPECT_EQ(ReadText(ReportHtmlPath(recording)).find("nowrap"), std::string::npos);
 }
 
 TEST(ReportDocumentTest, FailuresNameTheFileAndLeaveNothing) {
