@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -645,23 +646,225 @@ TEST_F(MainWindowTest, RejectedAndCancelledOpensChangeNothing) {
 
 TEST_F(MainWindowTest, WindowNumbersMatchTheCommandLineTool) {
     frm_main* w = Start();
-    Measure();
-    const auto run = test::RunCli({"analyse", recording->string(), "--json", "-"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto json = nlohmann::json::parse(run.out);
     const WorkingState& s = w->state();
-    EXPECT_EQ(json["pulses"]["count"].get<double>(), s.PulseCount);
-    EXPECT_EQ(json["pulses"]["rpm_ceiling"].get<double>(), s.RpmCeiling);
-    EXPECT_EQ(json["power"]["max_power"].get<int>(), s.MaxPower);
-    EXPECT_EQ(json["power"]["max_power_rpm"].get<int>(), s.MaxPowerRpm);
-    EXPECT_EQ(json["power"]["max_torque"].get<int>(), s.MaxTorque);
-    EXPECT_EQ(json["power"]["max_torque_rpm"].get<int>(), s.MaxTorqueRpm);
-    const auto power = json["power"]["power"];
-    ASSERT_EQ(power.size(), s.PowerCurve.size());
-    for (std::size_t i = 0; i < power.size(); ++i)
-        EXPECT_FLOAT_EQ(power[i].get<float>(), s.PowerCurve[i]) << i;
-    // The table shows the same numbers.
-    EXPECT_EQ(w->CoolGrid11()->model().RecordCount(), static_cast<int>(power.size()) - 2);
+    // Everything the window shows, against the tool's JSON for the same recording and inputs:
+    // the series, the curve, every power, torque and speed value, the maxima and their texts.
+    auto compare = [&](std::vector<std::string> args, const std::string& unit) {
+        args.insert(args.begin(), {"analyse", recording->string(), "--json", "-"});
+        const auto run = test::RunCli(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto json = nlohmann::json::parse(run.out);
+        EXPECT_EQ(json["pulses"]["count"].get<double>(), s.PulseCount);
+        EXPECT_EQ(
+            json["pulses"]["valid_count"].get<std::size_t>(),
+            static_cast<std::size_t>(std::count(s.PulseValid.begin(), s.PulseValid.end(), true)));
+        EXPECT_EQ(json["pulses"]["rpm_ceiling"].get<double>(), s.RpmCeiling);
+        EXPECT_EQ(json["stretch"]["point_count"].get<int>(), w->vars().PointCount);
+        auto floats = [](const nlohmann::json& array) {
+            std::vector<float> values;
+            for (const auto& v : array) values.push_back(v.get<float>());
+            return values;
+        };
+        EXPECT_EQ(floats(json["curve"]["time"]), s.CurveTime);
+        EXPECT_EQ(floats(json["curve"]["rpm"]), s.CurveRpm);
+        const auto& power = json["power"];
+        EXPECT_EQ(floats(power["power"]), s.PowerCurve);
+        EXPECT_EQ(floats(power["torque"]), s.TorqueCurve);
+        EXPECT_EQ(floats(power["rpm"]), s.PowerCurveRpm);
+        EXPECT_EQ(power["power_scale"].get<double>(), s.PowerScale);
+        EXPECT_EQ(power["torque_scale"].get<double>(), s.TorqueScale);
+        EXPECT_EQ(power["rpm_scale"].get<int>(), s.RpmScale);
+        EXPECT_EQ(w->MaxPowerText(), "Max " + unit + ":" +
+                                         std::to_string(power["max_power"].get<int>()) + "@" +
+                                         std::to_string(power["max_power_rpm"].get<int>()));
+        EXPECT_EQ(w->MaxTorqueText(), "Max Nm:" + std::to_string(power["max_torque"].get<int>()) +
+                                          "@" + std::to_string(power["max_torque_rpm"].get<int>()));
+        // The table lists every computed point but the first two.
+        EXPECT_EQ(w->CoolGrid11()->model().RecordCount(),
+                  static_cast<int>(power["power"].size()) - 2);
+    };
+
+    Measure();
+    ASSERT_GT(s.PulseCount, 100);
+    compare({}, "kW");
+
+    // Other detection inputs, markers placed by clicks, every vehicle box and the unit changed.
+    const std::vector<std::pair<const char*, const char*>> boxes = {
+        {"txtspicka", "45"},  {"txtklid", "15"},     {"txtvzorku", "50"},  {"txtprev1", "4.1"},
+        {"txtprev2", "1.3"},  {"r1", "14"},          {"r2", "175"},        {"r3", "65"},
+        {"tvaha", "1180"},    {"txtplocha", "1890"}, {"txttreni", "0.35"}, {"txtztr", "12"},
+        {"txtteplota", "18"}, {"txttlak", "990"}};
+    for (const auto& [name, text] : boxes) Control<QLineEdit>(name)->setText(text);
+    Analyse();
+    ClickChart(Qt::LeftButton, 60);
+    ClickChart(Qt::RightButton, 450);
+    auto* combo = Control<QComboBox>("Combo1");
+    combo->setCurrentIndex(2);
+    ASSERT_EQ(combo->currentText(), QStringLiteral("PS"));
+    compare({"--peak",
+             "45",
+             "--rest",
+             "15",
+             "--rest-samples",
+             "50",
+             "--markers",
+             "900",
+             "6750",
+             "--final-drive",
+             "4.1",
+             "--gear",
+             "1.3",
+             "--rim",
+             "14",
+             "--tyre-width",
+             "175",
+             "--tyre-profile",
+             "65",
+             "--mass",
+             "1180",
+             "--area",
+             "1890",
+             "--cd",
+             "0.35",
+             "--losses",
+             "12",
+             "--temperature",
+             "18",
+             "--pressure",
+             "990",
+             "--unit",
+             "PS"},
+            "PS");
+}
+
+// An 8-bit mono 44100 Hz recording of `pulses` bursts (2 pulses per revolution), the interval
+// shrinking from `from` to `to` samples: an accelerating run the window reads without conversion.
+fs::path WriteBurstRecording(const fs::path& path, int pulses, int from = 600, int to = 300) {
+    std::vector<unsigned char> samples(200, 128);
+    for (int k = 0; k < pulses; ++k) {
+        const int interval = pulses > 1 ? from + (to - from) * k / (pulses - 1) : from;
+        for (int j = 0; j < interval; ++j) samples.push_back(j < 8 ? 250 : 128);
+    }
+    samples.resize(samples.size() + 200, 128);
+    auto le = [](std::vector<unsigned char>& out, std::uint32_t v, int bytes) {
+        for (int b = 0; b < bytes; ++b) out.push_back(static_cast<unsigned char>(v >> (8 * b)));
+    };
+    std::vector<unsigned char> wav = {'R', 'I', 'F', 'F'};
+    le(wav, static_cast<std::uint32_t>(36 + samples.size()), 4);
+    for (char c : std::string("WAVEfmt ")) wav.push_back(static_cast<unsigned char>(c));
+    le(wav, 16, 4);
+    le(wav, 1, 2);      // PCM
+    le(wav, 1, 2);      // mono
+    le(wav, 44100, 4);  // rate
+    le(wav, 44100, 4);  // bytes per second
+    le(wav, 1, 2);      // block
+    le(wav, 8, 2);      // bits
+    for (char c : std::string("data")) wav.push_back(static_cast<unsigned char>(c));
+    le(wav, static_cast<std::uint32_t>(samples.size()), 4);
+    wav.insert(wav.end(), samples.begin(), samples.end());
+    test::WriteBytes(path, wav);
+    return path;
+}
+
+// Whatever a user types or clicks, the window neither crashes nor leaves a half-made result: an
+// analysis either ends with its message or leaves a whole curve.
+TEST_F(MainWindowTest, HostileInputsNeitherCrashNorCorrupt) {
+    const char* const texts[] = {"",
+                                 "-5",
+                                 "1e308",
+                                 "1e400",
+                                 "-1e400",
+                                 "nan",
+                                 "inf",
+                                 "1e-30",
+                                 "0",
+                                 "-0",
+                                 "99999999999999999999",
+                                 "  .5",
+                                 "1e-40",
+                                 "abc",
+                                 "3.4e38"};
+    frm_main* w = Start();
+    const WorkingState& s = w->state();
+
+    // Before anything is loaded or analysed: chart clicks, a middle drag, a signal drag and a
+    // click on the (disabled) power chart.
+    ClickChart(Qt::LeftButton, 10);
+    ClickChart(Qt::RightButton, 480);
+    ClickChart(Qt::MiddleButton, 200);
+    auto dragSignal = [&](std::initializer_list<int> xs) {
+        DrawingSurface* view = w->Picture3();
+        for (int x : xs) {
+            const QPointF pos(x, 80);
+            QMouseEvent e(QEvent::MouseMove, pos, view->mapToGlobal(pos), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &e);
+        }
+        const QPointF end(0, 80);
+        QMouseEvent e(QEvent::MouseMove, end, view->mapToGlobal(end), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    };
+    dragSignal({200, 100, -5000, 9000});
+    QTest::mouseClick(w->pct2(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_FALSE(Control("Frame6")->isVisible());
+    EXPECT_EQ(s.PulseCount, 0);
+
+    // A very short recording, one with too few pulses, one with 51 entries (no outlier pass).
+    test::TempDir dir;
+    for (int pulses : {0, 1, 30, 50}) {
+        Open(WriteBurstRecording(dir / ("short" + std::to_string(pulses) + ".wav"), pulses));
+        Analyse();
+        dragSignal({200, 150});
+        ClickChart(Qt::LeftButton, 30);
+        ClickChart(Qt::RightButton, 400);
+    }
+    EXPECT_EQ(s.PulseCount, 51);
+    EXPECT_EQ(s.RpmCeiling, 1000);
+    EXPECT_EQ(s.CurveLast, 100);
+
+    // A proper run, then every hostile text in every box.
+    Open(WriteBurstRecording(dir / "run.wav", 400));
+    Analyse();
+    ASSERT_EQ(s.CurveLast, 100);
+    for (const char* name : {"txtspicka", "txtklid", "txtvzorku", "txpomer"}) {
+        auto* box = Control<QLineEdit>(name);
+        const QString kept = box->text();
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(name) + " = \"" + text + "\"");
+            box->setText(QString::fromLatin1(text));
+            messages.shown.clear();
+            Analyse();
+            if (s.CurveLast == 100 && messages.shown.empty()) {
+                EXPECT_EQ(s.CurveTime.size(), 101u);
+                EXPECT_EQ(s.LastPulse, s.PulseCount - 1);
+            }
+            ClickChart(Qt::LeftButton, 40);
+            QTest::mousePress(w->pct(), Qt::MiddleButton, {}, QPoint(100, 100));
+            QTest::mouseMove(w->pct(), QPoint(150, 100));
+            QTest::mouseRelease(w->pct(), Qt::MiddleButton, {}, QPoint(150, 100));
+            dragSignal({100, 20});
+        }
+        box->setText(kept);
+    }
+    Analyse();
+    ASSERT_EQ(s.CurveLast, 100);
+    for (const char* name : kVehicleBoxes) {
+        auto* box = Control<QLineEdit>(name);
+        const QString kept = box->text();
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(name) + " = \"" + text + "\"");
+            box->setText(QString::fromLatin1(text));
+            EXPECT_FALSE(w->CoolGrid11()->model().RecordCount() < 0);
+        }
+        box->setText(kept);
+    }
+    // The large view with hostile numbers, then back.
+    Control<QLineEdit>("tvaha")->setText(QStringLiteral("1e308"));
+    QTest::mouseClick(w->pct2(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(Control("Frame6")->isVisible());
+    QTest::mouseClick(w->pct22(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_FALSE(Control("Frame6")->isVisible());
 }
 
 }  // namespace
