@@ -867,5 +867,64 @@ TEST_F(MainWindowTest, HostileInputsNeitherCrashNorCorrupt) {
     EXPECT_FALSE(Control("Frame6")->isVisible());
 }
 
+// The pictures at the places the drawing rules give: the threshold lines over the signal view
+// with the band behind it, the speed chart's time grid and spread columns, the pulse view's grid
+// laid over its bars by AND.
+TEST_F(MainWindowTest, ChartsAndThresholdsAtTheirRulesPlaces) {
+    frm_main* w = Start();
+    // Level L of the signal view lies L × 2715 / 256 + 30 twips below the view's top (330).
+    auto lineY = [](double level) {
+        return static_cast<int>(std::nearbyint((330 + level * 2715.0 / 256 + 30) / 15));
+    };
+    EXPECT_EQ(Control("hilimit")->y(), lineY(88));
+    EXPECT_EQ(Control("lolimit")->y(), lineY(108));
+    EXPECT_EQ(Control("lolimit2")->y(), lineY(148));
+    EXPECT_EQ(Control("hilimit2")->y(), lineY(168));
+    EXPECT_EQ(Control("podobu")->width(), 60);
+    // Stacking: the lines show over the view; the band only above and below it.
+    const QImage shot = Control("Frame4")->grab().toImage();
+    const int mid = Control("Picture3")->x() + 100;
+    EXPECT_EQ(shot.pixelColor(mid, Control("hilimit")->y()), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(mid, Control("lolimit")->y()), QColor(0, 192, 0));
+    const int bandX = Control("Picture3")->x() + 30;
+    EXPECT_EQ(shot.pixelColor(bandX, Control("Picture3")->y() - 2), QColor(0, 255, 255));
+    EXPECT_EQ(shot.pixelColor(bandX, Control("Picture3")->geometry().bottom() + 3),
+              QColor(0, 255, 255));
+    EXPECT_NE(shot.pixelColor(bandX, Control("Picture3")->y() + 60), QColor(0, 255, 255));
+    // TTL mode: the peak line at level 215, the rest line at 235, no mirrored lines.
+    Control("Check1")->setEnabled(true);
+    QTest::mouseClick(Control("Check1"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Control("hilimit")->y(), lineY(215));
+    EXPECT_EQ(Control("lolimit")->y(), lineY(235));
+    EXPECT_FALSE(Control("hilimit2")->isVisible());
+    EXPECT_TRUE(Control("Check2")->isVisible());
+    QTest::mouseClick(Control("Check1"), Qt::LeftButton, {}, QPoint(5, 5));
+
+    Measure();
+    const WorkingState& s = w->state();
+    const double T = s.PulseTime[static_cast<std::size_t>(s.PulseCount) - 1];
+    ASSERT_GT(T, 2);
+    // Time grid: a dotted light grey line at each whole second, x = W × s ÷ T twips.
+    for (int second = 1; second <= 2; ++second) {
+        const int x = static_cast<int>(7620 * second / T / 15);
+        int grey = 0;
+        for (int y = 0; y < 40; ++y)
+            grey += ColorNear(w->pcttmp(), x, y, QColor(192, 192, 192)) ? 1 : 0;
+        EXPECT_GT(grey, 10) << "second " << second;
+    }
+    // Spread columns: light green from the bottom up in the columns the pulses fill.
+    int spread = 0;
+    for (int x = 100; x < 400; x += 2)
+        spread += ColorNear(w->pcttmp(), x, 240, QColor(192, 255, 192)) ? 1 : 0;
+    EXPECT_GT(spread, 100);
+    // The pulse view: the 1000 rpm grid line (grey 128) ANDed over a green bar reads (0, 128, 0).
+    const int gridY = static_cast<int>(std::nearbyint((2730 - 2730 / s.RpmCeiling * 1000) / 15));
+    const auto first = PulseAtMarker(s, w->positTwips());
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(s.PulseValid[static_cast<std::size_t>(*first) + 1]);
+    EXPECT_TRUE(ColorNear(w->pct4(), 6, gridY, QColor(0, 128, 0)));
+    EXPECT_TRUE(ColorNear(w->pct4(), 8, gridY, QColor(128, 128, 128)));
+}
+
 }  // namespace
 }  // namespace torqvista
