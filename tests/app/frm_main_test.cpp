@@ -859,12 +859,40 @@ TEST_F(MainWindowTest, HostileInputsNeitherCrashNorCorrupt) {
         }
         box->setText(kept);
     }
+    // A DIG recording (and the same bytes under an upper-case name, analysed as sound) with the
+    // pulses per revolution at 0 and near 0.
+    const fs::path dig = dir / "run.dig";
+    ASSERT_EQ(test::RunCli({"analyse", recording->string(), "--dig", dig.string()}).status, 0);
+    fs::copy_file(dig, dir / "upper.DIG");
+    for (const fs::path& path : {dig, dir / "upper.DIG"}) {
+        Open(path);
+        for (const char* perRev : {"0", "1e-30", "2"}) {
+            Control<QLineEdit>("txpomer")->setText(QString::fromLatin1(perRev));
+            Analyse();
+            ClickChart(Qt::LeftButton, 20);
+            QTest::mousePress(w->pct(), Qt::MiddleButton, {}, QPoint(100, 100));
+            QTest::mouseMove(w->pct(), QPoint(300, 100));
+            QTest::mouseRelease(w->pct(), Qt::MiddleButton, {}, QPoint(300, 100));
+            dragSignal({100, 20});
+        }
+    }
     // The large view with hostile numbers, then back.
     Control<QLineEdit>("tvaha")->setText(QStringLiteral("1e308"));
     QTest::mouseClick(w->pct2(), Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_TRUE(Control("Frame6")->isVisible());
     QTest::mouseClick(w->pct22(), Qt::LeftButton, {}, QPoint(50, 50));
     EXPECT_FALSE(Control("Frame6")->isVisible());
+
+    // A new window after a language switch keeps the series but has none of its pictures.
+    Action("mnuenglish")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 1; }));
+    w = window();
+    ClickChart(Qt::LeftButton, 50);
+    ClickChart(Qt::MiddleButton, 250);
+    QTest::mousePress(w->pct(), Qt::MiddleButton, {}, QPoint(100, 100));
+    QTest::mouseMove(w->pct(), QPoint(300, 100));
+    dragSignal({100, 20});
+    EXPECT_EQ(w->state().CurveLast, 100);
 }
 
 // The pictures at the places the drawing rules give: the threshold lines over the signal view
