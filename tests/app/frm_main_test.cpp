@@ -650,7 +650,7 @@ TEST_F(MainWindowTest, WindowNumbersMatchTheCommandLineTool) {
     // Everything the window shows, against the tool's JSON for the same recording and inputs:
     // the series, the curve, every power, torque and speed value, the maxima and their texts.
     auto compare = [&](std::vector<std::string> args, const std::string& unit) {
-        args.insert(args.begin(), {"analyse", recording->string(), "--json", "-"});
+        args.insert(args.begin(), {"analyse", s.RecordingPath, "--json", "-"});
         const auto run = test::RunCli(args);
         ASSERT_EQ(run.status, 0) << run.err;
         const auto json = nlohmann::json::parse(run.out);
@@ -701,40 +701,23 @@ TEST_F(MainWindowTest, WindowNumbersMatchTheCommandLineTool) {
     auto* combo = Control<QComboBox>("Combo1");
     combo->setCurrentIndex(2);
     ASSERT_EQ(combo->currentText(), QStringLiteral("PS"));
-    compare({"--peak",
-             "45",
-             "--rest",
-             "15",
-             "--rest-samples",
-             "50",
-             "--markers",
-             "900",
-             "6750",
-             "--final-drive",
-             "4.1",
-             "--gear",
-             "1.3",
-             "--rim",
-             "14",
-             "--tyre-width",
-             "175",
-             "--tyre-profile",
-             "65",
-             "--mass",
-             "1180",
-             "--area",
-             "1890",
-             "--cd",
-             "0.35",
-             "--losses",
-             "12",
-             "--temperature",
-             "18",
-             "--pressure",
-             "990",
-             "--unit",
-             "PS"},
-            "PS");
+    const std::vector<std::string> sameInputs = {
+        "--peak=45",        "--rest=15",         "--rest-samples=50", "--markers=900",
+        "--markers=6750",   "--final-drive=4.1", "--gear=1.3",        "--rim=14",
+        "--tyre-width=175", "--tyre-profile=65", "--mass=1180",       "--area=1890",
+        "--cd=0.35",        "--losses=12",       "--temperature=18",  "--pressure=990",
+        "--unit=PS"};
+    compare(sameInputs, "PS");
+
+    // The same inputs on the run saved as DIG, which the analysis reads as intervals.
+    test::TempDir dir;
+    const fs::path dig = dir / "run.dig";
+    ASSERT_EQ(test::RunCli({"analyse", recording->string(), "--dig", dig.string()}).status, 0);
+    Open(dig);
+    Analyse();
+    ASSERT_EQ(s.RecordingPath, dig.string());
+    ASSERT_GT(s.PulseCount, 100);
+    compare(sameInputs, "PS");
 }
 
 // An 8-bit mono 44100 Hz recording of `pulses` bursts (2 pulses per revolution), the interval
