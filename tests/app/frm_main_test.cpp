@@ -503,6 +503,12 @@ TEST_F(MainWindowTest, LanguageSwitchRebuildsTheWindowAndKeepsTheWorkingState) {
     EXPECT_EQ(s.PulseCount, pulses);
     EXPECT_EQ(s.CurveTime, curve);
     EXPECT_EQ(Control<QLabel>("Label6")->text(), QString());
+    // The table's column captions pass the translation as the grid paints them.
+    std::uint32_t color = 0;
+    std::int16_t y = 0, x = 0;
+    std::string caption = "Čas", field = "cas";
+    w->CoolGrid11()->events().PaintHeader(color, y, x, caption, field);
+    EXPECT_EQ(caption, "Time");
     messages.shown.clear();
     Open(*recording);
     EXPECT_EQ(messages.shown.size(), 1u);
