@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "analysis/signal_view.h"
 #include "app/program_session.h"
@@ -941,6 +942,90 @@ TEST_F(MainWindowTest, ChartsAndThresholdsAtTheirRulesPlaces) {
     ASSERT_TRUE(s.PulseValid[static_cast<std::size_t>(*first) + 1]);
     EXPECT_TRUE(ColorNear(w->pct4(), 6, gridY, QColor(0, 128, 0)));
     EXPECT_TRUE(ColorNear(w->pct4(), 8, gridY, QColor(128, 128, 128)));
+}
+
+// A long seeded sequence of what a user can do, in any order and while commands run: commands,
+// texts, clicks, drags, the unit, the large view, language switches. Nothing may crash, and every
+// finished analysis leaves a whole series and curve.
+TEST_F(MainWindowTest, RandomUseNeverBreaksTheWindow) {
+    Start();
+    test::TempDir dir;
+    fs::copy_file(*recording, dir / "run.wav");
+    const std::vector<fs::path> files = {dir / "run.wav", WriteBurstRecording(dir / "b.wav", 300),
+                                         WriteBurstRecording(dir / "c.wav", 40), dir / "none.wav"};
+    const char* const texts[] = {"",  "-5",    "1e308", "abc",  "0",  "60",  "40", "20",
+                                 "2", "1e-30", "3.9",   "1000", ".5", "128", "255"};
+    const char* const buttons[] = {"MyButton3", "MyButton1", "MyButton2",
+                                   "MyButton8", "MyButton4", "MyButton7"};
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto mouseMove = [](QWidget* widget, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)),
+                      Qt::NoButton, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &e);
+    };
+    const Qt::MouseButton mouseButtons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+    for (int step = 0; step < 3000; ++step) {
+        frm_main* w = window();
+        chooser.next = QString::fromStdString(files[static_cast<std::size_t>(pick(4))].string());
+        switch (pick(12)) {
+            case 0:
+            case 1: {
+                QWidget* b = Control(buttons[pick(6)]);
+                if (b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton);
+                break;
+            }
+            case 2: {
+                const char* name =
+                    pick(2) ? kVehicleBoxes[pick(13)]
+                            : (const char*[]){"txtspicka", "txtklid", "txtvzorku"}[pick(3)];
+                Control<QLineEdit>(name)->setText(QString::fromLatin1(texts[pick(15)]));
+                break;
+            }
+            case 3:
+            case 4: {
+                const QPoint at(pick(700) - 100, pick(300) - 20);
+                QTest::mousePress(w->pct(), mouseButtons[pick(3)], {}, at);
+                mouseMove(w->pct(), at + QPoint(pick(200) - 100, 0), Qt::MiddleButton);
+                QTest::mouseRelease(w->pct(), Qt::MiddleButton, {}, at);
+                break;
+            }
+            case 5:
+            case 6:
+                mouseMove(w->Picture3(), QPoint(pick(2000) - 700, 50),
+                          pick(4) ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons());
+                break;
+            case 7:
+                if (w->pct2()->isEnabled())
+                    QTest::mouseClick(w->pct2(), Qt::LeftButton, {}, QPoint(40, 40));
+                else if (Control("Frame6")->isVisible())
+                    QTest::mouseClick(w->pct22(), Qt::LeftButton, {}, QPoint(40, 40));
+                break;
+            case 8: {
+                auto* check = Control<QCheckBox>(pick(2) ? "Check1" : "Check2");
+                if (check->isEnabled() && check->isVisible())
+                    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, 5));
+                break;
+            }
+            case 9:
+                if (Control("Combo1")->isEnabled())
+                    Control<QComboBox>("Combo1")->setCurrentIndex(pick(3));
+                break;
+            case 10:
+                if (pick(20) == 0) Action(pick(2) ? "mnuenglish" : "mnuczech")->trigger();
+                break;
+            default:
+                QCoreApplication::processEvents();
+                if (pick(3) == 0) w->WaitForCommand();
+                break;
+        }
+        QCoreApplication::processEvents();
+    }
+    window()->WaitForCommand();
+    QCoreApplication::processEvents();
+    const WorkingState& s = window()->state();
+    EXPECT_EQ(s.PulseTime.size(), s.PulseRpm.size());
+    EXPECT_EQ(s.PulseTime.size(), s.PulseValid.size());
 }
 
 }  // namespace
