@@ -976,9 +976,8 @@ TEST_F(MainWindowTest, RandomUseNeverBreaksTheWindow) {
                 break;
             }
             case 2: {
-                const char* name =
-                    pick(2) ? kVehicleBoxes[pick(13)]
-                            : (const char*[]){"txtspicka", "txtklid", "txtvzorku"}[pick(3)];
+                static const char* const thresholds[] = {"txtspicka", "txtklid", "txtvzorku"};
+                const char* name = pick(2) ? kVehicleBoxes[pick(13)] : thresholds[pick(3)];
                 Control<QLineEdit>(name)->setText(QString::fromLatin1(texts[pick(15)]));
                 break;
             }
