@@ -17,8 +17,10 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "analysis/signal_view.h"
 #include "app/program_session.h"
@@ -574,6 +576,12 @@ TEST_F(MainWindowTest, LanguageSwitchRebuildsTheWindowAndKeepsTheWorkingState) {
     EXPECT_EQ(s.PulseCount, pulses);
     EXPECT_EQ(s.CurveTime, curve);
     EXPECT_EQ(Control<QLabel>("Label6")->text(), QString());
+    // The table's column captions pass the translation as the grid paints them.
+    std::uint32_t color = 0;
+    std::int16_t y = 0, x = 0;
+    std::string caption = "Čas", field = "cas";
+    w->CoolGrid11()->events().PaintHeader(color, y, x, caption, field);
+    EXPECT_EQ(caption, "Time");
     messages.shown.clear();
     Open(*recording);
     EXPECT_EQ(messages.shown.size(), 1u);
@@ -717,23 +725,378 @@ TEST_F(MainWindowTest, RejectedAndCancelledOpensChangeNothing) {
 
 TEST_F(MainWindowTest, WindowNumbersMatchTheCommandLineTool) {
     frm_main* w = Start();
-    Measure();
-    const auto run = test::RunCli({"analyse", recording->string(), "--json", "-"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const auto json = nlohmann::json::parse(run.out);
     const WorkingState& s = w->state();
-    EXPECT_EQ(json["pulses"]["count"].get<double>(), s.PulseCount);
-    EXPECT_EQ(json["pulses"]["rpm_ceiling"].get<double>(), s.RpmCeiling);
-    EXPECT_EQ(json["power"]["max_power"].get<int>(), s.MaxPower);
-    EXPECT_EQ(json["power"]["max_power_rpm"].get<int>(), s.MaxPowerRpm);
-    EXPECT_EQ(json["power"]["max_torque"].get<int>(), s.MaxTorque);
-    EXPECT_EQ(json["power"]["max_torque_rpm"].get<int>(), s.MaxTorqueRpm);
-    const auto power = json["power"]["power"];
-    ASSERT_EQ(power.size(), s.PowerCurve.size());
-    for (std::size_t i = 0; i < power.size(); ++i)
-        EXPECT_FLOAT_EQ(power[i].get<float>(), s.PowerCurve[i]) << i;
-    // The table shows the same numbers.
-    EXPECT_EQ(w->CoolGrid11()->model().RecordCount(), static_cast<int>(power.size()) - 2);
+    // Everything the window shows, against the tool's JSON for the same recording and inputs:
+    // the series, the curve, every power, torque and speed value, the maxima and their texts.
+    auto compare = [&](std::vector<std::string> args, const std::string& unit) {
+        args.insert(args.begin(), {"analyse", s.RecordingPath, "--json", "-"});
+        const auto run = test::RunCli(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto json = nlohmann::json::parse(run.out);
+        EXPECT_EQ(json["pulses"]["count"].get<double>(), s.PulseCount);
+        EXPECT_EQ(
+            json["pulses"]["valid_count"].get<std::size_t>(),
+            static_cast<std::size_t>(std::count(s.PulseValid.begin(), s.PulseValid.end(), true)));
+        EXPECT_EQ(json["pulses"]["rpm_ceiling"].get<double>(), s.RpmCeiling);
+        EXPECT_EQ(json["stretch"]["point_count"].get<int>(), w->vars().PointCount);
+        auto floats = [](const nlohmann::json& array) {
+            std::vector<float> values;
+            for (const auto& v : array) values.push_back(v.get<float>());
+            return values;
+        };
+        EXPECT_EQ(floats(json["curve"]["time"]), s.CurveTime);
+        EXPECT_EQ(floats(json["curve"]["rpm"]), s.CurveRpm);
+        const auto& power = json["power"];
+        EXPECT_EQ(floats(power["power"]), s.PowerCurve);
+        EXPECT_EQ(floats(power["torque"]), s.TorqueCurve);
+        EXPECT_EQ(floats(power["rpm"]), s.PowerCurveRpm);
+        EXPECT_EQ(power["power_scale"].get<double>(), s.PowerScale);
+        EXPECT_EQ(power["torque_scale"].get<double>(), s.TorqueScale);
+        EXPECT_EQ(power["rpm_scale"].get<int>(), s.RpmScale);
+        EXPECT_EQ(w->MaxPowerText(), "Max " + unit + ":" +
+                                         std::to_string(power["max_power"].get<int>()) + "@" +
+                                         std::to_string(power["max_power_rpm"].get<int>()));
+        EXPECT_EQ(w->MaxTorqueText(), "Max Nm:" + std::to_string(power["max_torque"].get<int>()) +
+                                          "@" + std::to_string(power["max_torque_rpm"].get<int>()));
+        // The table lists every computed point but the first two.
+        EXPECT_EQ(w->CoolGrid11()->model().RecordCount(),
+                  static_cast<int>(power["power"].size()) - 2);
+    };
+
+    Measure();
+    ASSERT_GT(s.PulseCount, 100);
+    compare({}, "kW");
+
+    // Other detection inputs, markers placed by clicks, every vehicle box and the unit changed.
+    const std::vector<std::pair<const char*, const char*>> boxes = {
+        {"txtspicka", "45"},  {"txtklid", "15"},     {"txtvzorku", "50"},  {"txtprev1", "4.1"},
+        {"txtprev2", "1.3"},  {"r1", "14"},          {"r2", "175"},        {"r3", "65"},
+        {"tvaha", "1180"},    {"txtplocha", "1890"}, {"txttreni", "0.35"}, {"txtztr", "12"},
+        {"txtteplota", "18"}, {"txttlak", "990"}};
+    for (const auto& [name, text] : boxes) Control<QLineEdit>(name)->setText(text);
+    Analyse();
+    ClickChart(Qt::LeftButton, 60);
+    ClickChart(Qt::RightButton, 450);
+    auto* combo = Control<QComboBox>("Combo1");
+    combo->setCurrentIndex(2);
+    ASSERT_EQ(combo->currentText(), QStringLiteral("PS"));
+    const std::vector<std::string> sameInputs = {
+        "--peak=45",        "--rest=15",         "--rest-samples=50", "--markers=900",
+        "--markers=6750",   "--final-drive=4.1", "--gear=1.3",        "--rim=14",
+        "--tyre-width=175", "--tyre-profile=65", "--mass=1180",       "--area=1890",
+        "--cd=0.35",        "--losses=12",       "--temperature=18",  "--pressure=990",
+        "--unit=PS"};
+    compare(sameInputs, "PS");
+
+    // The same inputs on the run saved as DIG, which the analysis reads as intervals.
+    test::TempDir dir;
+    const fs::path dig = dir / "run.dig";
+    ASSERT_EQ(test::RunCli({"analyse", recording->string(), "--dig", dig.string()}).status, 0);
+    Open(dig);
+    Analyse();
+    ASSERT_EQ(s.RecordingPath, dig.string());
+    ASSERT_GT(s.PulseCount, 100);
+    compare(sameInputs, "PS");
+}
+
+// An 8-bit mono 44100 Hz recording of `pulses` bursts (2 pulses per revolution), the interval
+// shrinking from `from` to `to` samples: an accelerating run the window reads without conversion.
+fs::path WriteBurstRecording(const fs::path& path, int pulses, int from = 600, int to = 300) {
+    std::vector<unsigned char> samples(200, 128);
+    for (int k = 0; k < pulses; ++k) {
+        const int interval = pulses > 1 ? from + (to - from) * k / (pulses - 1) : from;
+        for (int j = 0; j < interval; ++j) samples.push_back(j < 8 ? 250 : 128);
+    }
+    samples.resize(samples.size() + 200, 128);
+    auto le = [](std::vector<unsigned char>& out, std::uint32_t v, int bytes) {
+        for (int b = 0; b < bytes; ++b) out.push_back(static_cast<unsigned char>(v >> (8 * b)));
+    };
+    std::vector<unsigned char> wav = {'R', 'I', 'F', 'F'};
+    le(wav, static_cast<std::uint32_t>(36 + samples.size()), 4);
+    for (char c : std::string("WAVEfmt ")) wav.push_back(static_cast<unsigned char>(c));
+    le(wav, 16, 4);
+    le(wav, 1, 2);      // PCM
+    le(wav, 1, 2);      // mono
+    le(wav, 44100, 4);  // rate
+    le(wav, 44100, 4);  // bytes per second
+    le(wav, 1, 2);      // block
+    le(wav, 8, 2);      // bits
+    for (char c : std::string("data")) wav.push_back(static_cast<unsigned char>(c));
+    le(wav, static_cast<std::uint32_t>(samples.size()), 4);
+    wav.insert(wav.end(), samples.begin(), samples.end());
+    test::WriteBytes(path, wav);
+    return path;
+}
+
+// Whatever a user types or clicks, the window neither crashes nor leaves a half-made result: an
+// analysis either ends with its message or leaves a whole curve.
+TEST_F(MainWindowTest, HostileInputsNeitherCrashNorCorrupt) {
+    const char* const texts[] = {"",
+                                 "-5",
+                                 "1e308",
+                                 "1e400",
+                                 "-1e400",
+                                 "nan",
+                                 "inf",
+                                 "1e-30",
+                                 "0",
+                                 "-0",
+                                 "99999999999999999999",
+                                 "  .5",
+                                 "1e-40",
+                                 "abc",
+                                 "3.4e38"};
+    frm_main* w = Start();
+    const WorkingState& s = w->state();
+
+    // Before anything is loaded or analysed: chart clicks, a middle drag, a signal drag and a
+    // click on the (disabled) power chart.
+    ClickChart(Qt::LeftButton, 10);
+    ClickChart(Qt::RightButton, 480);
+    ClickChart(Qt::MiddleButton, 200);
+    auto dragSignal = [&](std::initializer_list<int> xs) {
+        DrawingSurface* view = w->Picture3();
+        for (int x : xs) {
+            const QPointF pos(x, 80);
+            QMouseEvent e(QEvent::MouseMove, pos, view->mapToGlobal(pos), Qt::NoButton,
+                          Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &e);
+        }
+        const QPointF end(0, 80);
+        QMouseEvent e(QEvent::MouseMove, end, view->mapToGlobal(end), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(view, &e);
+    };
+    dragSignal({200, 100, -5000, 9000});
+    QTest::mouseClick(w->pct2(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_FALSE(Control("Frame6")->isVisible());
+    EXPECT_EQ(s.PulseCount, 0);
+
+    // A very short recording, one with too few pulses, one with 51 entries (no outlier pass).
+    test::TempDir dir;
+    for (int pulses : {0, 1, 30, 50}) {
+        Open(WriteBurstRecording(dir / ("short" + std::to_string(pulses) + ".wav"), pulses));
+        Analyse();
+        dragSignal({200, 150});
+        ClickChart(Qt::LeftButton, 30);
+        ClickChart(Qt::RightButton, 400);
+    }
+    EXPECT_EQ(s.PulseCount, 51);
+    EXPECT_EQ(s.RpmCeiling, 1000);
+    EXPECT_EQ(s.CurveLast, 100);
+
+    // A proper run, then every hostile text in every box.
+    Open(WriteBurstRecording(dir / "run.wav", 400));
+    Analyse();
+    ASSERT_EQ(s.CurveLast, 100);
+    for (const char* name : {"txtspicka", "txtklid", "txtvzorku", "txpomer"}) {
+        auto* box = Control<QLineEdit>(name);
+        const QString kept = box->text();
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(name) + " = \"" + text + "\"");
+            box->setText(QString::fromLatin1(text));
+            messages.shown.clear();
+            Analyse();
+            if (s.CurveLast == 100 && messages.shown.empty()) {
+                EXPECT_EQ(s.CurveTime.size(), 101u);
+                EXPECT_EQ(s.LastPulse, s.PulseCount - 1);
+            }
+            ClickChart(Qt::LeftButton, 40);
+            QTest::mousePress(w->pct(), Qt::MiddleButton, {}, QPoint(100, 100));
+            QTest::mouseMove(w->pct(), QPoint(150, 100));
+            QTest::mouseRelease(w->pct(), Qt::MiddleButton, {}, QPoint(150, 100));
+            dragSignal({100, 20});
+        }
+        box->setText(kept);
+    }
+    Analyse();
+    ASSERT_EQ(s.CurveLast, 100);
+    for (const char* name : kVehicleBoxes) {
+        auto* box = Control<QLineEdit>(name);
+        const QString kept = box->text();
+        for (const char* text : texts) {
+            SCOPED_TRACE(std::string(name) + " = \"" + text + "\"");
+            box->setText(QString::fromLatin1(text));
+            EXPECT_FALSE(w->CoolGrid11()->model().RecordCount() < 0);
+        }
+        box->setText(kept);
+    }
+    // A DIG recording (and the same bytes under an upper-case name, analysed as sound) with the
+    // pulses per revolution at 0 and near 0.
+    const fs::path dig = dir / "run.dig";
+    ASSERT_EQ(test::RunCli({"analyse", recording->string(), "--dig", dig.string()}).status, 0);
+    fs::copy_file(dig, dir / "upper.DIG");
+    for (const fs::path& path : {dig, dir / "upper.DIG"}) {
+        Open(path);
+        for (const char* perRev : {"0", "1e-30", "2"}) {
+            Control<QLineEdit>("txpomer")->setText(QString::fromLatin1(perRev));
+            Analyse();
+            ClickChart(Qt::LeftButton, 20);
+            QTest::mousePress(w->pct(), Qt::MiddleButton, {}, QPoint(100, 100));
+            QTest::mouseMove(w->pct(), QPoint(300, 100));
+            QTest::mouseRelease(w->pct(), Qt::MiddleButton, {}, QPoint(300, 100));
+            dragSignal({100, 20});
+        }
+    }
+    // The large view with hostile numbers, then back.
+    Control<QLineEdit>("tvaha")->setText(QStringLiteral("1e308"));
+    QTest::mouseClick(w->pct2(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(Control("Frame6")->isVisible());
+    QTest::mouseClick(w->pct22(), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_FALSE(Control("Frame6")->isVisible());
+
+    // A new window after a language switch keeps the series but has none of its pictures.
+    Action("mnuenglish")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 1; }));
+    w = window();
+    ClickChart(Qt::LeftButton, 50);
+    ClickChart(Qt::MiddleButton, 250);
+    QTest::mousePress(w->pct(), Qt::MiddleButton, {}, QPoint(100, 100));
+    QTest::mouseMove(w->pct(), QPoint(300, 100));
+    dragSignal({100, 20});
+    EXPECT_EQ(w->state().CurveLast, 100);
+}
+
+// The pictures at the places the drawing rules give: the threshold lines over the signal view
+// with the band behind it, the speed chart's time grid and spread columns, the pulse view's grid
+// laid over its bars by AND.
+TEST_F(MainWindowTest, ChartsAndThresholdsAtTheirRulesPlaces) {
+    frm_main* w = Start();
+    // Level L of the signal view lies L × 2715 / 256 + 30 twips below the view's top (330).
+    auto lineY = [](double level) {
+        return static_cast<int>(std::nearbyint((330 + level * 2715.0 / 256 + 30) / 15));
+    };
+    EXPECT_EQ(Control("hilimit")->y(), lineY(88));
+    EXPECT_EQ(Control("lolimit")->y(), lineY(108));
+    EXPECT_EQ(Control("lolimit2")->y(), lineY(148));
+    EXPECT_EQ(Control("hilimit2")->y(), lineY(168));
+    EXPECT_EQ(Control("podobu")->width(), 60);
+    // Stacking: the lines show over the view; the band only above and below it.
+    const QImage shot = Control("Frame4")->grab().toImage();
+    const int mid = Control("Picture3")->x() + 100;
+    EXPECT_EQ(shot.pixelColor(mid, Control("hilimit")->y()), QColor(255, 0, 0));
+    EXPECT_EQ(shot.pixelColor(mid, Control("lolimit")->y()), QColor(0, 192, 0));
+    const int bandX = Control("Picture3")->x() + 30;
+    EXPECT_EQ(shot.pixelColor(bandX, Control("Picture3")->y() - 2), QColor(0, 255, 255));
+    EXPECT_EQ(shot.pixelColor(bandX, Control("Picture3")->geometry().bottom() + 3),
+              QColor(0, 255, 255));
+    EXPECT_NE(shot.pixelColor(bandX, Control("Picture3")->y() + 60), QColor(0, 255, 255));
+    // TTL mode: the peak line at level 215, the rest line at 235, no mirrored lines.
+    Control("Check1")->setEnabled(true);
+    QTest::mouseClick(Control("Check1"), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(Control("hilimit")->y(), lineY(215));
+    EXPECT_EQ(Control("lolimit")->y(), lineY(235));
+    EXPECT_FALSE(Control("hilimit2")->isVisible());
+    EXPECT_TRUE(Control("Check2")->isVisible());
+    QTest::mouseClick(Control("Check1"), Qt::LeftButton, {}, QPoint(5, 5));
+
+    Measure();
+    const WorkingState& s = w->state();
+    const double T = s.PulseTime[static_cast<std::size_t>(s.PulseCount) - 1];
+    ASSERT_GT(T, 2);
+    // Time grid: a dotted light grey line at each whole second, x = W × s ÷ T twips.
+    for (int second = 1; second <= 2; ++second) {
+        const int x = static_cast<int>(7620 * second / T / 15);
+        int grey = 0;
+        for (int y = 0; y < 40; ++y)
+            grey += ColorNear(w->pcttmp(), x, y, QColor(192, 192, 192)) ? 1 : 0;
+        EXPECT_GT(grey, 10) << "second " << second;
+    }
+    // Spread columns: light green from the bottom up in the columns the pulses fill.
+    int spread = 0;
+    for (int x = 100; x < 400; x += 2)
+        spread += ColorNear(w->pcttmp(), x, 240, QColor(192, 255, 192)) ? 1 : 0;
+    EXPECT_GT(spread, 100);
+    // The pulse view: the 1000 rpm grid line (grey 128) ANDed over a green bar reads (0, 128, 0).
+    const int gridY = static_cast<int>(std::nearbyint((2730 - 2730 / s.RpmCeiling * 1000) / 15));
+    const auto first = PulseAtMarker(s, w->positTwips());
+    ASSERT_TRUE(first.has_value());
+    ASSERT_TRUE(s.PulseValid[static_cast<std::size_t>(*first) + 1]);
+    EXPECT_TRUE(ColorNear(w->pct4(), 6, gridY, QColor(0, 128, 0)));
+    EXPECT_TRUE(ColorNear(w->pct4(), 8, gridY, QColor(128, 128, 128)));
+}
+
+// A long seeded sequence of what a user can do, in any order and while commands run: commands,
+// texts, clicks, drags, the unit, the large view, language switches. Nothing may crash, and every
+// finished analysis leaves a whole series and curve.
+TEST_F(MainWindowTest, RandomUseNeverBreaksTheWindow) {
+    Start();
+    test::TempDir dir;
+    fs::copy_file(*recording, dir / "run.wav");
+    const std::vector<fs::path> files = {dir / "run.wav", WriteBurstRecording(dir / "b.wav", 300),
+                                         WriteBurstRecording(dir / "c.wav", 40), dir / "none.wav"};
+    const char* const texts[] = {"",  "-5",    "1e308", "abc",  "0",  "60",  "40", "20",
+                                 "2", "1e-30", "3.9",   "1000", ".5", "128", "255"};
+    const char* const buttons[] = {"MyButton3", "MyButton1", "MyButton2",
+                                   "MyButton8", "MyButton4", "MyButton7"};
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    auto mouseMove = [](QWidget* widget, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), widget->mapToGlobal(QPointF(at)),
+                      Qt::NoButton, held, Qt::NoModifier);
+        QApplication::sendEvent(widget, &e);
+    };
+    const Qt::MouseButton mouseButtons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+    for (int step = 0; step < 3000; ++step) {
+        frm_main* w = window();
+        chooser.next = QString::fromStdString(files[static_cast<std::size_t>(pick(4))].string());
+        switch (pick(12)) {
+            case 0:
+            case 1: {
+                QWidget* b = Control(buttons[pick(6)]);
+                if (b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton);
+                break;
+            }
+            case 2: {
+                static const char* const thresholds[] = {"txtspicka", "txtklid", "txtvzorku"};
+                const char* name = pick(2) ? kVehicleBoxes[pick(13)] : thresholds[pick(3)];
+                Control<QLineEdit>(name)->setText(QString::fromLatin1(texts[pick(15)]));
+                break;
+            }
+            case 3:
+            case 4: {
+                const QPoint at(pick(700) - 100, pick(300) - 20);
+                QTest::mousePress(w->pct(), mouseButtons[pick(3)], {}, at);
+                mouseMove(w->pct(), at + QPoint(pick(200) - 100, 0), Qt::MiddleButton);
+                QTest::mouseRelease(w->pct(), Qt::MiddleButton, {}, at);
+                break;
+            }
+            case 5:
+            case 6:
+                mouseMove(w->Picture3(), QPoint(pick(2000) - 700, 50),
+                          pick(4) ? Qt::MouseButtons(Qt::LeftButton) : Qt::MouseButtons());
+                break;
+            case 7:
+                if (w->pct2()->isEnabled())
+                    QTest::mouseClick(w->pct2(), Qt::LeftButton, {}, QPoint(40, 40));
+                else if (Control("Frame6")->isVisible())
+                    QTest::mouseClick(w->pct22(), Qt::LeftButton, {}, QPoint(40, 40));
+                break;
+            case 8: {
+                auto* check = Control<QCheckBox>(pick(2) ? "Check1" : "Check2");
+                if (check->isEnabled() && check->isVisible())
+                    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(5, 5));
+                break;
+            }
+            case 9:
+                if (Control("Combo1")->isEnabled())
+                    Control<QComboBox>("Combo1")->setCurrentIndex(pick(3));
+                break;
+            case 10:
+                if (pick(20) == 0) Action(pick(2) ? "mnuenglish" : "mnuczech")->trigger();
+                break;
+            default:
+                QCoreApplication::processEvents();
+                if (pick(3) == 0) w->WaitForCommand();
+                break;
+        }
+        QCoreApplication::processEvents();
+    }
+    window()->WaitForCommand();
+    QCoreApplication::processEvents();
+    const WorkingState& s = window()->state();
+    EXPECT_EQ(s.PulseTime.size(), s.PulseRpm.size());
+    EXPECT_EQ(s.PulseTime.size(), s.PulseValid.size());
 }
 
 }  // namespace
