@@ -2,6 +2,8 @@
 # analyse, with the command-line tool on the same file for comparison. Own main (QApplication).
 add_executable(window_bench ${CMAKE_CURRENT_LIST_DIR}/window_bench.cpp)
 target_link_libraries(window_bench PRIVATE torqvista_app torqvista_simulation benchmark::benchmark Qt6::Test)
+# The window stand-ins shared with the window tests.
+target_include_directories(window_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 target_compile_definitions(window_bench PRIVATE
     TORQVISTA_CLI_PATH="$<TARGET_FILE:torqvista-cli>"
     TORQVISTA_RESOURCE_DIR="${TORQVISTA_RUNTIME_DIR}/")

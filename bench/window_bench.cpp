@@ -18,6 +18,7 @@
 #include "app/program_session.h"
 #include "base/settings_store.h"
 #include "simulation/run_simulator.h"
+#include "support/window_session.h"
 #include "ui/fonts.h"
 
 extern char** environ;
@@ -27,14 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class NoChooser : public FileChooser {
-  public:
-    QString ChooseRecording(QWidget*) override { return {}; }
-};
-class NoMessages : public MessagePresenter {
-  public:
-    void Show(QWidget*, MessageIcon, const QString&) override {}
-};
+using test::NoChooser;
+using test::NoMessages;
 
 // A 60-second 16-bit stereo recording: simulated runs one after another.
 fs::path SixtySecondRecording() {

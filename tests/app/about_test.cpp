@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -25,30 +23,21 @@
 #include "app/program_session.h"
 #include "app/splash_picture.h"
 #include "support/temp_dir.h"
+#include "support/window_session.h"
 #include "ui/qt_settings_store.h"
 
 namespace torqvista {
 namespace {
 
-class NoChooser : public FileChooser {
-  public:
-    QString ChooseRecording(QWidget*) override { return {}; }
-};
-
-class NoMessages : public MessagePresenter {
-  public:
-    void Show(QWidget*, MessageIcon, const QString&) override {}
-};
+using test::NoChooser;
+using test::NoMessages;
 
 int Px(double twips) { return static_cast<int>(std::lround(twips / 15.0)); }
 
 class AboutTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
-        setenv("XDG_CONFIG_HOME", settingsDir.path().c_str(), 1);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(settingsDir.path().string()));
+        test::RedirectSettings(settingsDir);
         session = std::make_unique<ProgramSession>(settings, chooser, messages,
                                                    std::string(TORQVISTA_RESOURCE_DIR));
     }

@@ -14,8 +14,6 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 #include <algorithm>
 #include <cmath>
@@ -26,8 +24,8 @@
 #include "app/program_session.h"
 #include "base/colors.h"
 #include "cli/run_cli.h"
-#include "simulation/run_simulator.h"
 #include "support/temp_dir.h"
+#include "support/window_session.h"
 #include "ui/qt_settings_store.h"
 #include "ui/widget_translation.h"
 
@@ -36,27 +34,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScriptedChooser : public FileChooser {
-  public:
-    QString ChooseRecording(QWidget*) override {
-        ++calls;
-        return next;
-    }
-    QString next;
-    int calls = 0;
-};
-
-class MessageRecorder : public MessagePresenter {
-  public:
-    void Show(QWidget*, MessageIcon icon, const QString& text) override {
-        shown.push_back({icon, text.toStdString()});
-    }
-    struct Shown {
-        MessageIcon icon;
-        std::string text;
-    };
-    std::vector<Shown> shown;
-};
+using test::MessageRecorder;
+using test::ScriptedChooser;
 
 constexpr const char* kLoadedMessage =
     "Datový soubor byl načten. Zkontrolujte nastavení signálu a proveďte analýzu";
@@ -70,11 +49,9 @@ class MainWindowTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         recordingDir = new test::TempDir;
-        SimulationOptions options;
-        const SimulationResult run = SimulateRun(options);
-        ASSERT_TRUE(run.ok()) << run.error;
         recording = new fs::path(*recordingDir / "run.wav");
-        test::WriteBytes(*recording, run.wav);
+        const std::string error = test::WriteSimulatedRun(*recording);
+        ASSERT_TRUE(error.empty()) << error;
     }
     static void TearDownTestSuite() {
         delete recording;
@@ -82,10 +59,7 @@ class MainWindowTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
-        setenv("XDG_CONFIG_HOME", settingsDir.path().c_str(), 1);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(settingsDir.path().string()));
+        test::RedirectSettings(settingsDir);
         session = std::make_unique<ProgramSession>(settings, chooser, messages,
                                                    std::string(TORQVISTA_RESOURCE_DIR));
         QObject::connect(session.get(), &ProgramSession::windowRebuilt, [this] { ++rebuilt; });

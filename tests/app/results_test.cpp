@@ -11,8 +11,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPrintDialog>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -29,9 +27,9 @@
 #include "output/data_export.h"
 #include "output/report_page.h"
 #include "recordings/dig_writer.h"
-#include "simulation/run_simulator.h"
 #include "support/pdf_facts.h"
 #include "support/temp_dir.h"
+#include "support/window_session.h"
 #include "translation/codepage.h"
 #include "ui/qt_settings_store.h"
 
@@ -40,23 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ScriptedChooser : public FileChooser {
-  public:
-    QString ChooseRecording(QWidget*) override { return next; }
-    QString next;
-};
-
-class MessageRecorder : public MessagePresenter {
-  public:
-    void Show(QWidget*, MessageIcon icon, const QString& text) override {
-        shown.push_back({icon, text.toStdString()});
-    }
-    struct Shown {
-        MessageIcon icon;
-        std::string text;
-    };
-    std::vector<Shown> shown;
-};
+using test::MessageRecorder;
+using test::ScriptedChooser;
 
 std::string Read(const fs::path& path) {
     const auto bytes = test::ReadBytes(path);
@@ -75,14 +58,10 @@ void WhileModal(const std::function<void(QWidget*)>& inside) {
 class ResultsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        QStandardPaths::setTestModeEnabled(true);
-        setenv("XDG_CONFIG_HOME", settingsDir.path().c_str(), 1);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString(settingsDir.path().string()));
-        const SimulationResult run = SimulateRun(SimulationOptions{});
-        ASSERT_TRUE(run.ok()) << run.error;
+        test::RedirectSettings(settingsDir);
         recording = dir / "run.wav";
-        test::WriteBytes(recording, run.wav);
+        const std::string error = test::WriteSimulatedRun(recording);
+        ASSERT_TRUE(error.empty()) << error;
         session = std::make_unique<ProgramSession>(settings, chooser, messages,
                                                    std::string(TORQVISTA_RESOURCE_DIR));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(session->Start()));

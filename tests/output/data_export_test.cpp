@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "power/power_computation.h"
+#include "support/curve_fixture.h"
 #include "support/temp_dir.h"
 
 namespace torqvista {
@@ -24,14 +25,9 @@ TEST(DataExportTest, NumberForm) {
     for (const auto& c : cases) EXPECT_EQ(FormatDataNumber(c.value, c.separator), c.text);
 }
 
+// The known 101-point curve, computed with the default vehicle.
 WorkingState ComputedRun() {
-    WorkingState state;
-    state.RecordingPath = "run.wav";
-    for (int i = 0; i <= 100; ++i) {
-        state.CurveTime.push_back(1.0f + 0.05f * static_cast<float>(i));
-        state.CurveRpm.push_back(3000.0f + 30.0f * static_cast<float>(i));
-    }
-    state.CurveLast = 100;
+    WorkingState state = test::HundredOnePointCurve();
     ComputePower(state, VehicleInputs{});
     return state;
 }

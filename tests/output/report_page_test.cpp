@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "power/power_computation.h"
+#include "support/curve_fixture.h"
 #include "support/temp_dir.h"
 #include "translation/codepage.h"
 #include "translation/trans.h"
@@ -22,13 +23,8 @@ std::vector<std::size_t> ListedPoints(const WorkingState& state) {
 
 // A run accelerating evenly from 3000 to 6000 rpm in 5 s, computed with the default vehicle.
 WorkingState ComputedRun() {
-    WorkingState state;
+    WorkingState state = test::HundredOnePointCurve();
     state.RecordingPath = "/runs/run1.wav";
-    for (int i = 0; i <= 100; ++i) {
-        state.CurveTime.push_back(1.0f + 0.05f * static_cast<float>(i));
-        state.CurveRpm.push_back(3000.0f + 30.0f * static_cast<float>(i));
-    }
-    state.CurveLast = 100;
     ComputePower(state, VehicleInputs{});
     return state;
 }

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "curve_fixture.h"
 #include "power/power_computation.h"
+#include "support/curve_fixture.h"
 
 namespace torqvista {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "base/numbers.h"
 #include "output/data_export.h"
-#include "power/curve_fixture.h"
 #include "power/recording_chart_canvas.h"
 #include "power/result_rows.h"
 #include "power/results_table.h"
+#include "support/curve_fixture.h"
 #include "support/temp_dir.h"
 
 namespace torqvista {

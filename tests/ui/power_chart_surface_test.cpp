@@ -9,9 +9,9 @@
 #include "base/colors.h"
 #include "base/numbers.h"
 #include "cli/run_cli.h"
-#include "power/curve_fixture.h"
 #include "power/power_chart.h"
 #include "power/power_update.h"
+#include "support/curve_fixture.h"
 #include "support/temp_dir.h"
 #include "ui/surface_canvas.h"
 

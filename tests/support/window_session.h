@@ -1,0 +1,69 @@
+#pragma once
+// What the window tests share: QSettings kept in a temporary folder, stand-ins for the file
+// chooser and the message dialogs, and a simulated recording written to a file.
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QString>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/program_session.h"
+#include "simulation/run_simulator.h"
+#include "support/temp_dir.h"
+
+namespace torqvista::test {
+
+// Points QSettings and the standard locations at `dir`, away from the user's own settings.
+inline void RedirectSettings(const TempDir& dir) {
+    QStandardPaths::setTestModeEnabled(true);
+    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString(dir.path().string()));
+}
+
+class NoChooser : public FileChooser {
+  public:
+    QString ChooseRecording(QWidget*) override { return {}; }
+};
+
+class NoMessages : public MessagePresenter {
+  public:
+    void Show(QWidget*, MessageIcon, const QString&) override {}
+};
+
+// Hands over `next` and counts how often it was asked.
+class ScriptedChooser : public FileChooser {
+  public:
+    QString ChooseRecording(QWidget*) override {
+        ++calls;
+        return next;
+    }
+    QString next;
+    int calls = 0;
+};
+
+class MessageRecorder : public MessagePresenter {
+  public:
+    void Show(QWidget*, MessageIcon icon, const QString& text) override {
+        shown.push_back({icon, text.toStdString()});
+    }
+    struct Shown {
+        MessageIcon icon;
+        std::string text;
+    };
+    std::vector<Shown> shown;
+};
+
+// Writes a simulated run with the default options to `path`; returns the simulator's error,
+// empty on success.
+inline std::string WriteSimulatedRun(const std::filesystem::path& path) {
+    const SimulationResult run = SimulateRun(SimulationOptions{});
+    if (!run.ok()) return run.error;
+    WriteBytes(path, run.wav);
+    return {};
+}
+
+}  // namespace torqvista::test
