@@ -22,24 +22,20 @@
 #include "app/maker_contact.h"
 #include "app/program_session.h"
 #include "app/splash_picture.h"
+#include "support/main_window_fixture.h"
 #include "support/temp_dir.h"
-#include "support/window_session.h"
 #include "ui/qt_settings_store.h"
 
 namespace torqvista {
 namespace {
 
-using test::NoChooser;
-using test::NoMessages;
-
 int Px(double twips) { return static_cast<int>(std::lround(twips / 15.0)); }
 
-class AboutTest : public ::testing::Test {
+class AboutTest : public test::MainWindowFixture<test::NoChooser, test::NoMessages> {
   protected:
     void SetUp() override {
         test::RedirectSettings(settingsDir);
-        session = std::make_unique<ProgramSession>(settings, chooser, messages,
-                                                   std::string(TORQVISTA_RESOURCE_DIR));
+        CreateSession();
     }
     void TearDown() override { session.reset(); }
 
@@ -68,12 +64,6 @@ class AboutTest : public ::testing::Test {
         EXPECT_TRUE(seen);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
-
-    test::TempDir settingsDir;
-    QtSettingsStore settings;
-    NoChooser chooser;
-    NoMessages messages;
-    std::unique_ptr<ProgramSession> session;
 };
 
 TEST_F(AboutTest, SplashHandsOverAfterItsIntervalAndTheLanguageIsReadOnlyThen) {

@@ -24,8 +24,8 @@
 #include "app/program_session.h"
 #include "base/colors.h"
 #include "cli/run_cli.h"
+#include "support/main_window_fixture.h"
 #include "support/temp_dir.h"
-#include "support/window_session.h"
 #include "ui/qt_settings_store.h"
 #include "ui/widget_translation.h"
 
@@ -33,9 +33,6 @@ namespace torqvista {
 namespace {
 
 namespace fs = std::filesystem;
-
-using test::MessageRecorder;
-using test::ScriptedChooser;
 
 constexpr const char* kLoadedMessage =
     "Datový soubor byl načten. Zkontrolujte nastavení signálu a proveďte analýzu";
@@ -45,7 +42,7 @@ const char* const kVehicleBoxes[] = {"txtprev1", "txtprev2",  "r1",       "r2", 
                                      "tvaha",    "txtplocha", "txttreni", "txtztr", "txtteplota",
                                      "txttlak",  "txtvyska",  "txpomer"};
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::MainWindowFixture<> {
   protected:
     static void SetUpTestSuite() {
         recordingDir = new test::TempDir;
@@ -60,8 +57,7 @@ class MainWindowTest : public ::testing::Test {
 
     void SetUp() override {
         test::RedirectSettings(settingsDir);
-        session = std::make_unique<ProgramSession>(settings, chooser, messages,
-                                                   std::string(TORQVISTA_RESOURCE_DIR));
+        CreateSession();
         QObject::connect(session.get(), &ProgramSession::windowRebuilt, [this] { ++rebuilt; });
     }
 
@@ -70,27 +66,8 @@ class MainWindowTest : public ::testing::Test {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
         return w;
     }
-    frm_main* window() const { return session->window(); }
-
-    template <typename T = QWidget>
-    T* Control(const char* name) const {
-        T* c = window()->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
     QAction* Action(const char* name) const { return Control<QAction>(name); }
 
-    void Click(const char* name) { QTest::mouseClick(Control(name), Qt::LeftButton); }
-
-    void Open(const fs::path& path) {
-        chooser.next = QString::fromStdString(path.string());
-        Click("MyButton3");
-        window()->WaitForCommand();
-    }
-    void Analyse() {
-        Click("MyButton1");
-        window()->WaitForCommand();
-    }
     void Measure() {
         Open(*recording);
         Analyse();
@@ -128,11 +105,6 @@ class MainWindowTest : public ::testing::Test {
     static test::TempDir* recordingDir;
     static fs::path* recording;
 
-    test::TempDir settingsDir;
-    QtSettingsStore settings;
-    ScriptedChooser chooser;
-    MessageRecorder messages;
-    std::unique_ptr<ProgramSession> session;
     int rebuilt = 0;
 };
 

@@ -27,9 +27,9 @@
 #include "output/data_export.h"
 #include "output/report_page.h"
 #include "recordings/dig_writer.h"
+#include "support/main_window_fixture.h"
 #include "support/pdf_facts.h"
 #include "support/temp_dir.h"
-#include "support/window_session.h"
 #include "translation/codepage.h"
 #include "ui/qt_settings_store.h"
 
@@ -37,9 +37,6 @@ namespace torqvista {
 namespace {
 
 namespace fs = std::filesystem;
-
-using test::MessageRecorder;
-using test::ScriptedChooser;
 
 std::string Read(const fs::path& path) {
     const auto bytes = test::ReadBytes(path);
@@ -55,35 +52,17 @@ void WhileModal(const std::function<void(QWidget*)>& inside) {
     });
 }
 
-class ResultsTest : public ::testing::Test {
+class ResultsTest : public test::MainWindowFixture<> {
   protected:
     void SetUp() override {
         test::RedirectSettings(settingsDir);
         recording = dir / "run.wav";
         const std::string error = test::WriteSimulatedRun(recording);
         ASSERT_TRUE(error.empty()) << error;
-        session = std::make_unique<ProgramSession>(settings, chooser, messages,
-                                                   std::string(TORQVISTA_RESOURCE_DIR));
+        CreateSession();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(session->Start()));
     }
 
-    frm_main* window() const { return session->window(); }
-    template <typename T = QWidget>
-    T* Control(const char* name) const {
-        T* c = window()->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    void Click(const char* name) { QTest::mouseClick(Control(name), Qt::LeftButton); }
-    void Open(const fs::path& path) {
-        chooser.next = QString::fromStdString(path.string());
-        Click("MyButton3");
-        window()->WaitForCommand();
-    }
-    void Analyse() {
-        Click("MyButton1");
-        window()->WaitForCommand();
-    }
     // Opens and analyses the simulated run; the loaded-file notice is dropped.
     void Measure() {
         Open(recording);
@@ -93,13 +72,11 @@ class ResultsTest : public ::testing::Test {
     }
     std::string Path(const std::string& suffix) const { return recording.string() + suffix; }
 
-    test::TempDir settingsDir;
+    // The window closes before the recording's folder is removed.
+    void TearDown() override { session.reset(); }
+
     test::TempDir dir;
     fs::path recording;
-    QtSettingsStore settings;
-    ScriptedChooser chooser;
-    MessageRecorder messages;
-    std::unique_ptr<ProgramSession> session;
 };
 
 TEST_F(ResultsTest, ExportsWriteBesideTheRecordingWithoutAMessage) {
