@@ -57,13 +57,24 @@ sf_count_t Tell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 std::optional<std::string> EncodeWavWithSndfile(std::span<const double> samples, int rate,
                                                 int channels, SoundSampleFormat format,
                                                 std::string& bytes) {
+    return EncodeWithSndfile(samples, rate, channels, format, SoundContainer::Wav, bytes);
+}
+
+std::optional<std::string> EncodeWithSndfile(std::span<const double> samples, int rate,
+                                             int channels, SoundSampleFormat format,
+                                             SoundContainer container, std::string& bytes) {
     bytes.clear();
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;
-    info.format = SF_FORMAT_WAV | (format == SoundSampleFormat::Pcm16   ? SF_FORMAT_PCM_16
-                                   : format == SoundSampleFormat::Pcm24 ? SF_FORMAT_PCM_24
-                                                                        : SF_FORMAT_FLOAT);
+    const int major = container == SoundContainer::Rf64   ? SF_FORMAT_RF64
+                      : container == SoundContainer::W64  ? SF_FORMAT_W64
+                      : container == SoundContainer::Aiff ? SF_FORMAT_AIFF
+                      : container == SoundContainer::Flac ? SF_FORMAT_FLAC
+                                                          : SF_FORMAT_WAV;
+    info.format = major | (format == SoundSampleFormat::Pcm16   ? SF_FORMAT_PCM_16
+                           : format == SoundSampleFormat::Pcm24 ? SF_FORMAT_PCM_24
+                                                                : SF_FORMAT_FLOAT);
     if (channels <= 0 || !sf_format_check(&info)) return "libsndfile cannot write this format";
     SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
     MemoryFile file{&bytes};

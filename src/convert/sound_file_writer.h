@@ -10,11 +10,17 @@
 namespace torqvista {
 
 enum class SoundSampleFormat { Pcm16, Pcm24, Float };
+// The containers a recording program may save in without lossy coding.
+enum class SoundContainer { Wav, Rf64, W64, Aiff, Flac };
 
 // Interleaved samples scaled to -1 .. 1; values beyond are clipped (float files keep them).
 // Returns an error message or nullopt with the file's bytes in `bytes`.
 std::optional<std::string> EncodeWavWithSndfile(std::span<const double> samples, int rate,
                                                 int channels, SoundSampleFormat format,
                                                 std::string& bytes);
+// The same in another container; FLAC holds integer samples only.
+std::optional<std::string> EncodeWithSndfile(std::span<const double> samples, int rate,
+                                             int channels, SoundSampleFormat format,
+                                             SoundContainer container, std::string& bytes);
 
 }  // namespace torqvista

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "cli/run_cli.h"
+#include "convert/sound_file_writer.h"
 #include "recordings/wav_fixture.h"
+#include "simulation/run_simulator.h"
 #include "support/temp_dir.h"
 
 namespace torqvista {
@@ -149,8 +151,44 @@ json AnalyseSeries(const std::string& path, double from, double to,
     return run.status == 0 ? json::parse(run.out) : json();
 }
 
-// A run recorded by today's sound cards and converted finds every pulse within one output
-// sample of the same run recorded directly at 44.1 kHz, and the same maxima.
+// Every sensor pulse of the direct run found within one output sample in the converted one, and
+// the same maxima.
+void ExpectSamePulsesAndMaxima(const json& reference, const json& converted) {
+    const auto& want = reference["pulses"]["sample"];
+    ASSERT_GT(want.size(), 100u);
+    std::vector<double> got;
+    for (const auto& s : converted["pulses"]["sample"]) got.push_back(s.get<double>());
+    EXPECT_NEAR(static_cast<double>(got.size()), static_cast<double>(want.size()), 3);
+    // Stray spikes are one frame long at the recording's own rate, so a spike of the
+    // 96 kHz file is a weaker one after conversion: the sensor's pulses are compared.
+    double worst = 0;
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        if (!reference["pulses"]["valid"][i].get<bool>()) continue;
+        const double x = want[i].get<double>();
+        const auto at = std::lower_bound(got.begin(), got.end(), x);
+        double nearest = 1e9;
+        if (at != got.end()) nearest = *at - x;
+        if (at != got.begin()) nearest = std::min(nearest, x - *(at - 1));
+        worst = std::max(worst, nearest);
+    }
+    EXPECT_LE(worst, 1.0);
+    // On a flat top the point holding a maximum may move to a neighbour of the curve, one curve
+    // step away in speed.
+    for (const char* key : {"max_power", "max_torque"})
+        EXPECT_EQ(converted["power"][key], reference["power"][key]) << key;
+    const auto& speeds = reference["power"]["rpm"];
+    double step = 0;
+    for (std::size_t j = 1; j < speeds.size(); ++j)
+        step = std::max(step, speeds[j].get<double>() - speeds[j - 1].get<double>());
+    for (const char* key : {"max_power_rpm", "max_torque_rpm"}) {
+        EXPECT_NEAR(converted["power"][key].get<double>(), reference["power"][key].get<double>(),
+                    step + 1)
+            << key;
+    }
+}
+
+// A run recorded by today's sound cards and converted keeps the pulses and maxima of the same
+// run recorded directly at 44.1 kHz.
 TEST(ConvertCommand, ConvertedRunsKeepThePulsesTiming) {
     TempDir dir;
     for (const std::string sensor : {"burst", "ttl"}) {
@@ -164,7 +202,6 @@ TEST(ConvertCommand, ConvertedRunsKeepThePulsesTiming) {
             sensor == "ttl" ? std::vector<std::string>{"--ttl"} : std::vector<std::string>{};
         const json reference = AnalyseSeries(direct, from, to, ttl);
         ASSERT_FALSE(reference.is_null());
-        const auto& want = reference["pulses"]["sample"];
 
         for (const auto& [rate, format] : {std::pair{"48000", "pcm24"}, {"96000", "float"}}) {
             SCOPED_TRACE(std::string(rate) + " " + format);
@@ -177,36 +214,53 @@ TEST(ConvertCommand, ConvertedRunsKeepThePulsesTiming) {
             ASSERT_EQ(run.status, 0) << run.err;
             const json converted = AnalyseSeries(plain, from, to, ttl);
             ASSERT_FALSE(converted.is_null());
-            std::vector<double> got;
-            for (const auto& s : converted["pulses"]["sample"]) got.push_back(s.get<double>());
-            EXPECT_NEAR(static_cast<double>(got.size()), static_cast<double>(want.size()), 3);
-            // Stray spikes are one frame long at the recording's own rate, so a spike of the
-            // 96 kHz file is a weaker one after conversion: the sensor's pulses are compared.
-            double worst = 0;
-            for (std::size_t i = 0; i < want.size(); ++i) {
-                if (!reference["pulses"]["valid"][i].get<bool>()) continue;
-                const double x = want[i].get<double>();
-                const auto at = std::lower_bound(got.begin(), got.end(), x);
-                double nearest = 1e9;
-                if (at != got.end()) nearest = *at - x;
-                if (at != got.begin()) nearest = std::min(nearest, x - *(at - 1));
-                worst = std::max(worst, nearest);
-            }
-            EXPECT_LE(worst, 1.0);
-            // The same maxima; on a flat top the point holding one may move to a neighbour of
-            // the curve, one curve step away in speed.
-            for (const char* key : {"max_power", "max_torque"})
-                EXPECT_EQ(converted["power"][key], reference["power"][key]) << key;
-            const auto& speeds = reference["power"]["rpm"];
-            double step = 0;
-            for (std::size_t j = 1; j < speeds.size(); ++j)
-                step = std::max(step, speeds[j].get<double>() - speeds[j - 1].get<double>());
-            for (const char* key : {"max_power_rpm", "max_torque_rpm"}) {
-                EXPECT_NEAR(converted["power"][key].get<double>(),
-                            reference["power"][key].get<double>(), step + 1)
-                    << key;
-            }
+            ExpectSamePulsesAndMaxima(reference, converted);
         }
+    }
+}
+
+// The containers recording programs save in without lossy coding convert as the WAV does. (Ogg
+// and MP3 code lossily: the pulse edges smear, so they are left out.)
+TEST(ConvertCommand, LosslessContainersKeepThePulsesTiming) {
+    TempDir dir;
+    const std::string direct = (dir / "direct.wav").string();
+    const auto run = RunCli({"simulate", direct, "--seed", "11"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    double from = 0, to = 0;
+    ASSERT_EQ(std::sscanf(run.out.c_str(), "full throttle: %lf s to %lf s", &from, &to), 2);
+    const json reference = AnalyseSeries(direct, from, to, {});
+    ASSERT_FALSE(reference.is_null());
+
+    SimulationOptions options;
+    options.seed = 11;
+    ASSERT_EQ(SimulateRun(options).wav, test::ReadBytes(direct));  // the same run as the tool's
+    options.sampleRate = 48000;
+    const SimulationResult card = SimulateRun(options);
+    ASSERT_TRUE(card.ok()) << card.error;
+    std::vector<double> samples;
+    for (const double level : card.levels) samples.insert(samples.end(), 2, (level - 128) / 128);
+
+    struct Case {
+        const char* name;
+        SoundContainer container;
+        SoundSampleFormat format;
+    };
+    for (const Case& c : {Case{"run.flac", SoundContainer::Flac, SoundSampleFormat::Pcm24},
+                          Case{"run.aiff", SoundContainer::Aiff, SoundSampleFormat::Pcm24},
+                          Case{"run.w64", SoundContainer::W64, SoundSampleFormat::Float},
+                          Case{"run.rf64", SoundContainer::Rf64, SoundSampleFormat::Pcm16}}) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        const auto error = EncodeWithSndfile(samples, 48000, 2, c.format, c.container, bytes);
+        ASSERT_FALSE(error) << *error;
+        const auto in = dir / c.name;
+        test::WriteBytes(in, {bytes.begin(), bytes.end()});
+        const std::string plain = (dir / "plain.wav").string();
+        const auto converted = RunCli({"convert", in.string(), plain});
+        ASSERT_EQ(converted.status, 0) << converted.err;
+        const json result = AnalyseSeries(plain, from, to, {});
+        ASSERT_FALSE(result.is_null());
+        ExpectSamePulsesAndMaxima(reference, result);
     }
 }
 
