@@ -6,11 +6,13 @@
 
 #include "cli/run_cli.h"
 #include "support/temp_dir.h"
+#include "translation/codepage.h"
 
 namespace torqvista {
 namespace {
 
 using nlohmann::json;
+using test::ReadBytes;
 using test::RunCli;
 using test::TempDir;
 
@@ -86,6 +88,49 @@ TEST_F(CorrectionOption, BadChoicesAreRefused) {
     EXPECT_TRUE(noAir.out.empty());
     // Without any correction the pressure is not read at all.
     EXPECT_EQ(Analyse({"--correction", "none", "--pressure", "0"}).status, 0);
+}
+
+// The report page and the chart show the power of the standard chosen, as the JSON does; in
+// weather far from the standard's each standard gives other maxima and another chart.
+TEST_F(CorrectionOption, ReportAndChartCarryTheNamedFactor) {
+    struct Drawn {
+        json result;
+        std::string page;
+        std::vector<unsigned char> chart, reportChart;
+    };
+    const auto draw = [&](const std::vector<std::string>& correction) {
+        const std::string chart = (dir_ / "chart.bmp").string();
+        std::vector<std::string> extra = {"--temperature", "35",  "--pressure", "950", "--report",
+                                          "--chart",       chart, "--lang",     "EN"};
+        extra.insert(extra.end(), correction.begin(), correction.end());
+        Drawn drawn{
+            AnalyseJson(extra), {}, ReadBytes(chart), ReadBytes(recording_ + "_report.bmp")};
+        const auto page = ReadBytes(recording_ + "_report.html");
+        drawn.page = Cp1250ToUtf8(std::string(page.begin(), page.end()));
+        return drawn;
+    };
+    const Drawn own = draw({});
+    ASSERT_FALSE(own.result.is_null());
+    for (const std::string standard : {"din70020", "none"}) {
+        SCOPED_TRACE(standard);
+        const Drawn named = draw({"--correction", standard});
+        ASSERT_FALSE(named.result.is_null());
+        EXPECT_EQ(named.result["correction"]["standard"], standard);
+        for (const Drawn* d : {&own, &named}) {
+            const json& power = d->result["power"];
+            EXPECT_NE(d->page.find("Maximum power :</td><td align=right>" +
+                                   std::to_string(power["max_power"].get<int>()) + "kW"),
+                      std::string::npos);
+            EXPECT_NE(d->page.find("Maximum torque :</td><td align=right>" +
+                                   std::to_string(power["max_torque"].get<int>()) + "Nm"),
+                      std::string::npos);
+        }
+        EXPECT_NE(named.result["power"]["max_power"], own.result["power"]["max_power"]);
+        EXPECT_NE(named.page, own.page);
+        ASSERT_EQ(named.chart.size(), own.chart.size());
+        EXPECT_TRUE(named.chart != own.chart) << "the chart ignores the factor";
+        EXPECT_TRUE(named.reportChart != own.reportChart) << "the report chart ignores the factor";
+    }
 }
 
 }  // namespace
