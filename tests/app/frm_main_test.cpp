@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -1043,6 +1044,57 @@ TEST_F(MainWindowTest, RandomUseNeverBreaksTheWindow) {
     const WorkingState& s = window()->state();
     EXPECT_EQ(s.PulseTime.size(), s.PulseRpm.size());
     EXPECT_EQ(s.PulseTime.size(), s.PulseValid.size());
+}
+
+// Every control a user operates is announced by what it shows: a button or check box by its
+// caption, a text box and the unit list by their label, a menu item by its text, in every
+// language the window is built in.
+TEST_F(MainWindowTest, EveryControlIsAnnouncedByItsCaption) {
+    auto name = [](QObject* o) {
+        return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name);
+    };
+    for (const char* code : {"CZ", "EN"}) {
+        ASSERT_TRUE(settings.SaveValue("Torqvista", "Settings", "Language", code));
+        session = std::make_unique<ProgramSession>(settings, chooser, messages,
+                                                   std::string(TORQVISTA_RESOURCE_DIR));
+        frm_main* w = Start();
+        int buttons = 0;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+            if (b->text().isEmpty()) continue;
+            EXPECT_EQ(name(b), QString(b->text()).remove(QLatin1Char('&'))) << code;
+            ++buttons;
+        }
+        EXPECT_GE(buttons, 12) << code;  // ten buttons and two check boxes
+        int boxes = 0;
+        for (QLineEdit* e : w->findChildren<QLineEdit*>()) {
+            if (!e->isVisibleTo(w) || e->parent()->inherits("QComboBox")) continue;
+            // Named by its own label: a label beside it that points to it, or for the tyre's
+            // width and profile the caption of the row they belong to — never a frame's title.
+            EXPECT_FALSE(name(e).isEmpty()) << e->objectName().toStdString();
+            EXPECT_FALSE(name(e).startsWith(QLatin1Char('['))) << e->objectName().toStdString();
+            const auto rels =
+                QAccessible::queryAccessibleInterface(e)->relations(QAccessible::Label);
+            if (!rels.isEmpty() && qobject_cast<QLabel*>(rels.first().first->object()) != nullptr) {
+                EXPECT_EQ(name(e), rels.first().first->text(QAccessible::Name).simplified())
+                    << code;
+            }
+            ++boxes;
+        }
+        EXPECT_GE(boxes, 15) << code;  // three threshold boxes and the vehicle inputs
+        for (QAction* menu : w->menuBar()->actions()) {
+            if (menu->menu() == nullptr) continue;
+            for (QAction* item : menu->menu()->actions()) {
+                if (item->isSeparator() || !item->isVisible()) continue;
+                EXPECT_FALSE(item->text().remove(QLatin1Char('&')).isEmpty());
+                QAccessibleInterface* list = QAccessible::queryAccessibleInterface(menu->menu());
+                bool found = false;
+                for (int i = 0; i < list->childCount(); ++i)
+                    found |= list->child(i)->text(QAccessible::Name) ==
+                             QString(item->text()).remove(QLatin1Char('&'));
+                EXPECT_TRUE(found) << item->objectName().toStdString();
+            }
+        }
+    }
 }
 
 }  // namespace
