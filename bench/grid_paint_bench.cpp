@@ -1,11 +1,9 @@
 // One complete paint of the results grid: 100 records of 4 columns, offscreen.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QString>
 
 #include "ui/cool_grid1.h"
-#include "ui/fonts.h"
 
 namespace {
 
@@ -34,13 +32,3 @@ void BM_CoolGridPaint(benchmark::State& state) {
 BENCHMARK(BM_CoolGridPaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    torqvista::RegisterClassicFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

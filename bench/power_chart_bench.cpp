@@ -8,7 +8,6 @@
 #include "power/power_chart.h"
 #include "power/power_update.h"
 #include "translation/trans.h"
-#include "ui/fonts.h"
 #include "ui/power_chart_surface.h"
 #include "ui/surface_canvas.h"
 
@@ -40,7 +39,6 @@ std::unique_ptr<DrawingSurface> LargeView() {
 }
 
 void DrawGridAndCurves(benchmark::State& bench, DrawingSurface& surface) {
-    RegisterClassicFonts();
     const WorkingState state = CurveState();
     SurfaceCanvas canvas(surface);
     for (auto _ : bench) {
@@ -52,7 +50,6 @@ void DrawGridAndCurves(benchmark::State& bench, DrawingSurface& surface) {
 }
 
 void WholeUpdate(benchmark::State& bench, DrawingSurface& surface) {
-    RegisterClassicFonts();
     WorkingState state = CurveState();
     Trans trans(state, std::filesystem::temp_directory_path().string() + "/");
     trans.Language = "CZ";

@@ -1,5 +1,6 @@
-# Widget benchmarks: need a QApplication, so they bring their own main (run offscreen).
-add_executable(widgets_bench ${CMAKE_CURRENT_SOURCE_DIR}/widgets_bench.cpp
+# Widget benchmarks: need a QApplication, so they share qt_bench_main.cpp (run offscreen).
+add_executable(widgets_bench ${CMAKE_CURRENT_SOURCE_DIR}/qt_bench_main.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/widgets_bench.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/power_chart_bench.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/charts_bench.cpp)
 target_link_libraries(widgets_bench PRIVATE torqvista_gui torqvista_simulation benchmark::benchmark)

@@ -2,7 +2,6 @@
 // or overlays a background, as the speed chart and the pulse view do on every redraw.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cmath>
 
 #include "base/colors.h"
@@ -67,13 +66,3 @@ BENCHMARK(BM_SurfaceTwentyLabels)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace torqvista
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,6 +1,7 @@
 # The main window offscreen: its power update, chart click, drag step and a whole open and
-# analyse, with the command-line tool on the same file for comparison. Own main (QApplication).
-add_executable(window_bench ${CMAKE_CURRENT_LIST_DIR}/window_bench.cpp)
+# analyse, with the command-line tool on the same file for comparison. Main from qt_bench_main.cpp.
+add_executable(window_bench ${CMAKE_CURRENT_LIST_DIR}/qt_bench_main.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/window_bench.cpp)
 target_link_libraries(window_bench PRIVATE torqvista_app torqvista_simulation benchmark::benchmark Qt6::Test)
 # The window stand-ins shared with the window tests.
 target_include_directories(window_bench PRIVATE ${PROJECT_SOURCE_DIR}/tests)

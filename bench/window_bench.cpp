@@ -19,7 +19,6 @@
 #include "base/settings_store.h"
 #include "simulation/run_simulator.h"
 #include "support/window_session.h"
-#include "ui/fonts.h"
 
 extern char** environ;
 
@@ -163,13 +162,3 @@ BENCHMARK(BM_CliAnalyse60s)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace torqvista
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    torqvista::RegisterClassicFonts();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

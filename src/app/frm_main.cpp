@@ -944,11 +944,12 @@ void frm_main::DrawRpmGrid(double ceiling) {
 }
 
 void frm_main::PlaceThresholdLines() {
+    DetectionInputs detection = ReadDetectionInputs();
     ThresholdInputs in;
-    in.peak = boxes_.at("txtspicka")->text().toStdString();
-    in.rest = boxes_.at("txtklid")->text().toStdString();
-    in.restSamples = boxes_.at("txtvzorku")->text().toStdString();
-    in.ttl = Check1_->isChecked();
+    in.peak = std::move(detection.peak);
+    in.rest = std::move(detection.rest);
+    in.restSamples = std::move(detection.restSamples);
+    in.ttl = detection.live.ttl;
     in.viewTopTwips = Picture3_->y() * kTwipsPerPixel;
     in.viewHeightTwips = Picture3_->outerHeightTwips();
     const ThresholdLines lines = torqvista::PlaceThresholdLines(in);

@@ -7,6 +7,7 @@
 #include "base/bmp_encoder.h"
 #include "base/colors.h"
 #include "base/file_io.h"
+#include "ui/edge_ring.h"
 
 namespace torqvista {
 namespace {
@@ -223,20 +224,8 @@ void DrawingSurface::paintEvent(QPaintEvent*) {
     if (border_) {
         // Sunken 3-D edge: shadow and dark shadow on the top and left, light on the other sides.
         const auto c = [](std::uint8_t index) { return ToQColor(SystemColor(index)); };
-        const int r = width() - 1;
-        const int b = height() - 1;
-        p.setPen(c(kColorButtonShadow));
-        p.drawLine(0, 0, r - 1, 0);
-        p.drawLine(0, 0, 0, b - 1);
-        p.setPen(c(kColorButtonHighlight));
-        p.drawLine(0, b, r, b);
-        p.drawLine(r, 0, r, b);
-        p.setPen(c(kColor3dDarkShadow));
-        p.drawLine(1, 1, r - 2, 1);
-        p.drawLine(1, 1, 1, b - 2);
-        p.setPen(c(kColor3dLight));
-        p.drawLine(1, b - 1, r - 1, b - 1);
-        p.drawLine(r - 1, 1, r - 1, b - 1);
+        DrawEdgeRing(p, rect(), c(kColorButtonShadow), c(kColorButtonHighlight));
+        DrawEdgeRing(p, rect().adjusted(1, 1, -1, -1), c(kColor3dDarkShadow), c(kColor3dLight));
     }
     p.drawImage(o, o, image_);
 }

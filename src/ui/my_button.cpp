@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include "base/colors.h"
+#include "ui/edge_ring.h"
 
 namespace torqvista {
 namespace {
@@ -20,24 +21,6 @@ namespace {
 QColor Sys(std::uint8_t index) {
     const RgbColor c = SystemPaletteColor(index).value_or(RgbColor{});
     return QColor(c.r, c.g, c.b);
-}
-
-void HLine(QPainter& p, int x1, int x2, int y, const QColor& c) {
-    p.setPen(c);
-    p.drawLine(x1, y, x2, y);
-}
-
-void VLine(QPainter& p, int x, int y1, int y2, const QColor& c) {
-    p.setPen(c);
-    p.drawLine(x, y1, x, y2);
-}
-
-// One ring of a 3-D edge: `topLeft` on the top and left sides, `bottomRight` on the others.
-void Ring(QPainter& p, const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
-    HLine(p, r.left(), r.right() - 1, r.top(), topLeft);
-    VLine(p, r.left(), r.top(), r.bottom() - 1, topLeft);
-    HLine(p, r.left(), r.right(), r.bottom(), bottomRight);
-    VLine(p, r.right(), r.top(), r.bottom(), bottomRight);
 }
 
 // The focus rectangle, like the system's dotted focus frame: going round it from its top-left
@@ -130,17 +113,18 @@ void MyButton::paintEvent(QPaintEvent*) {
     if (hovered_ || down || hasFocus() || raised_) {
         if (borderEdged_) {
             if (down) {
-                Ring(p, r, Sys(kColorButtonShadow), Sys(kColorButtonHighlight));
-                Ring(p, r.adjusted(1, 1, -1, -1), Sys(kColor3dDarkShadow), Sys(kColor3dLight));
+                DrawEdgeRing(p, r, Sys(kColorButtonShadow), Sys(kColorButtonHighlight));
+                DrawEdgeRing(p, r.adjusted(1, 1, -1, -1), Sys(kColor3dDarkShadow),
+                             Sys(kColor3dLight));
             } else {
-                Ring(p, r, Sys(kColor3dLight), Sys(kColor3dDarkShadow));
-                Ring(p, r.adjusted(1, 1, -1, -1), Sys(kColorButtonHighlight),
-                     Sys(kColorButtonShadow));
+                DrawEdgeRing(p, r, Sys(kColor3dLight), Sys(kColor3dDarkShadow));
+                DrawEdgeRing(p, r.adjusted(1, 1, -1, -1), Sys(kColorButtonHighlight),
+                             Sys(kColorButtonShadow));
             }
         } else if (down) {
-            Ring(p, r, Sys(kColorButtonShadow), Sys(kColorButtonHighlight));
+            DrawEdgeRing(p, r, Sys(kColorButtonShadow), Sys(kColorButtonHighlight));
         } else {
-            Ring(p, r, Sys(kColorButtonHighlight), Sys(kColorButtonShadow));
+            DrawEdgeRing(p, r, Sys(kColorButtonHighlight), Sys(kColorButtonShadow));
         }
     }
 
