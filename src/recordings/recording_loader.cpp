@@ -108,21 +108,6 @@ std::string CannotRead(const std::string& pathUtf8, const std::string& reason) {
     return "Cannot read \"" + pathUtf8 + "\": " + reason;
 }
 
-// Reads until `size` bytes are in or the file ends; the count read, or -1 with errno.
-ssize_t ReadFully(int fd, std::uint8_t* into, std::size_t size) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, into + got, size - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
-}
-
 // An opened recording whose header bytes have been read and checked.
 struct OpenedRecording {
     int fd = -1;
@@ -151,7 +136,7 @@ RecordingLoadResult OpenRecording(const std::string& pathUtf8, OpenedRecording& 
             CannotRead(path.string(), std::strerror(S_ISDIR(file.st.st_mode) ? EISDIR : errno));
         return result;
     }
-    const ssize_t n = ReadFully(file.fd, file.header, sizeof file.header);
+    const std::int64_t n = ReadFromDescriptor(file.fd, file.header, sizeof file.header);
     if (n < 0) {
         result.message = CannotRead(path.string(), std::strerror(errno));
         return result;
@@ -179,7 +164,7 @@ bool ReadRest(const std::string& pathUtf8, OpenedRecording& file, std::vector<st
     if (file.headerBytes < kRecordingHeaderSize) return true;
     std::uint8_t chunk[1 << 16];
     for (;;) {
-        const ssize_t n = ReadFully(file.fd, chunk, sizeof chunk);
+        const std::int64_t n = ReadFromDescriptor(file.fd, chunk, sizeof chunk);
         if (n < 0) {
             error = CannotRead(pathUtf8, std::strerror(errno));
             return false;
@@ -356,7 +341,7 @@ RecordingLoadResult StreamRecording(const std::string& pathUtf8, const ProgressC
         out += kRecordingHeaderSize;
         if (frameSize == 1 && repeat == 1) {
             // Already the buffer's own form: read straight into it.
-            const ssize_t n = ReadFully(file.fd, out, dataBytes);
+            const std::int64_t n = ReadFromDescriptor(file.fd, out, dataBytes);
             if (n < 0) return fail(CannotRead(pathUtf8, std::strerror(errno)));
             if (static_cast<std::size_t>(n) < dataBytes) return shorter();
         } else {
@@ -365,7 +350,7 @@ RecordingLoadResult StreamRecording(const std::string& pathUtf8, const ProgressC
             std::vector<std::uint8_t> chunk(kFramesPerReport * frameSize);
             for (std::size_t done = 0; done < frames;) {
                 const std::size_t want = std::min(kFramesPerReport, frames - done);
-                const ssize_t n = ReadFully(file.fd, chunk.data(), want * frameSize);
+                const std::int64_t n = ReadFromDescriptor(file.fd, chunk.data(), want * frameSize);
                 if (n < 0) return fail(CannotRead(pathUtf8, std::strerror(errno)));
                 if (static_cast<std::size_t>(n) < want * frameSize) return shorter();
                 ConvertLayout(header, chunk.data(), want, out + done * repeat, length, progress,
