@@ -37,20 +37,17 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
         return result;
     }
     std::vector<std::uint8_t> bytes;
-    // One byte of room beyond the file: the loader appends a terminating 0 without a reallocation.
-    if (S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size) + 1);
+    if (S_ISREG(st.st_mode) && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     std::uint8_t chunk[1 << 16];
     for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        const std::int64_t n = ReadFromDescriptor(fd, chunk, sizeof chunk);
         if (n < 0) {
-            if (errno == EINTR) continue;
             result.error = Describe(path, "Cannot read", errno);
             ::close(fd);
             return result;
         }
-        if (n == 0) break;
         bytes.insert(bytes.end(), chunk, chunk + n);
+        if (static_cast<std::size_t>(n) < sizeof chunk) break;
     }
     ::close(fd);
     result.bytes = std::move(bytes);
@@ -213,6 +210,20 @@ int WriteInPlace(const fs::path& target, std::string_view content, bool regular)
 }
 
 }  // namespace
+
+std::int64_t ReadFromDescriptor(int fd, std::uint8_t* into, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, into + got, size - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return -1;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<std::int64_t>(got);
+}
 
 bool WriteAllToDescriptor(int fd, std::string_view bytes) {
     const char* data = bytes.data();

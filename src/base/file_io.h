@@ -44,6 +44,10 @@ std::optional<std::string> WriteFileAtomically(
 std::optional<std::string> RefuseClashingOutputs(const std::vector<std::filesystem::path>& inputs,
                                                  const std::vector<std::filesystem::path>& outputs);
 
+// Reads from a file descriptor until `size` bytes are in or the file ends, retrying after
+// interruptions. Returns the count read, or -1 with errno set.
+std::int64_t ReadFromDescriptor(int fd, std::uint8_t* into, std::size_t size);
+
 // Writes all bytes to a file descriptor, retrying after interruptions. On failure returns false
 // with errno set.
 bool WriteAllToDescriptor(int fd, std::string_view bytes);

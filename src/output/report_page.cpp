@@ -55,18 +55,7 @@ const char* AsciiReference(char c) {
 
 }  // namespace
 
-std::string UnitListText(int unit) {
-    switch (unit) {
-        case 0:
-            return "kW";
-        case 1:
-            return "HP";
-        case 2:
-            return "PS";
-        default:
-            return "";
-    }
-}
+std::string UnitListText(int unit) { return PowerUnitName(unit); }
 
 std::string EscapeHtml(std::string_view utf8) {
     std::string out;

@@ -85,27 +85,27 @@ void ConvertLayout(const RecordingHeader& header, const std::uint8_t* data, std:
     }
 }
 
+std::size_t FrameBytes(const RecordingHeader& header) {
+    return (header.BitsPerSample == 16 ? 2 : 1) * (header.ChannelCount == 2 ? 2 : 1);
+}
+
+std::size_t SampleRepeat(const RecordingHeader& header) {
+    return header.SampleRate == 22050 ? 2 : 1;
+}
+
+// The frames converted from `dataBytes` bytes after the header: only complete frames count; the
+// rounding of N always leaves room for them and a 0.
+std::size_t WholeFrames(const RecordingHeader& header, std::size_t dataBytes, std::size_t upper) {
+    return std::min(dataBytes / FrameBytes(header),
+                    (upper - kRecordingHeaderSize) / SampleRepeat(header));
+}
+
 std::string NotEnoughMemory(const std::string& pathUtf8) {
     return "Not enough memory to load \"" + pathUtf8 + "\"";
 }
 
 std::string CannotRead(const std::string& pathUtf8, const std::string& reason) {
     return "Cannot read \"" + pathUtf8 + "\": " + reason;
-}
-
-// Reads until `size` bytes are in or the file ends; the count read, or -1 with errno.
-ssize_t ReadFully(int fd, std::uint8_t* into, std::size_t size) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, into + got, size - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return -1;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
 }
 
 // An opened recording whose header bytes have been read and checked.
@@ -136,7 +136,7 @@ RecordingLoadResult OpenRecording(const std::string& pathUtf8, OpenedRecording& 
             CannotRead(path.string(), std::strerror(S_ISDIR(file.st.st_mode) ? EISDIR : errno));
         return result;
     }
-    const ssize_t n = ReadFully(file.fd, file.header, sizeof file.header);
+    const std::int64_t n = ReadFromDescriptor(file.fd, file.header, sizeof file.header);
     if (n < 0) {
         result.message = CannotRead(path.string(), std::strerror(errno));
         return result;
@@ -164,7 +164,7 @@ bool ReadRest(const std::string& pathUtf8, OpenedRecording& file, std::vector<st
     if (file.headerBytes < kRecordingHeaderSize) return true;
     std::uint8_t chunk[1 << 16];
     for (;;) {
-        const ssize_t n = ReadFully(file.fd, chunk, sizeof chunk);
+        const std::int64_t n = ReadFromDescriptor(file.fd, chunk, sizeof chunk);
         if (n < 0) {
             error = CannotRead(pathUtf8, std::strerror(errno));
             return false;
@@ -219,27 +219,18 @@ std::vector<std::uint8_t> BuildSampleBuffer(std::span<const std::uint8_t> fileBy
     if (headerBytes > 0) std::memcpy(buffer.data(), fileBytes.data(), headerBytes);
     if (length <= kRecordingHeaderSize) return buffer;
 
-    const bool wide = header.BitsPerSample == 16;
-    const bool stereo = header.ChannelCount == 2;
-    const bool doubled = header.SampleRate == 22050;
     const std::uint8_t* data = fileBytes.data() + kRecordingHeaderSize;
     const std::size_t dataBytes = fileBytes.size() - kRecordingHeaderSize;
     std::uint8_t* out = buffer.data() + kRecordingHeaderSize;
 
-    if (!wide && !stereo && !doubled) {
+    if (FrameBytes(header) == 1 && SampleRepeat(header) == 1) {
         // Already 8-bit mono 44100 Hz: the buffer is the file itself and, with nothing to
         // convert, no progress is shown.
         std::memcpy(out, data, dataBytes);
         return buffer;
     }
 
-    const std::size_t frameSize = (wide ? 2 : 1) * (stereo ? 2 : 1);
-    const std::size_t repeat = doubled ? 2 : 1;
-    // Only complete frames count; the rounding of N always leaves room for them and a 0.
-    const std::size_t frames =
-        std::min(dataBytes / frameSize, (upper - kRecordingHeaderSize) / repeat);
-
-    ConvertLayout(header, data, frames, out, length, progress, 0);
+    ConvertLayout(header, data, WholeFrames(header, dataBytes, upper), out, length, progress, 0);
     return buffer;
 }
 
@@ -258,7 +249,7 @@ RecordingLoadResult LoadRecordingView(std::string pathUtf8, std::span<const std:
     } catch (const std::bad_alloc&) {
         result.SampleBuffer = {};
         result.status = LoadStatus::kFailed;
-        result.message = "Not enough memory to load \"" + result.RecordingPath + "\"";
+        result.message = NotEnoughMemory(result.RecordingPath);
         return result;
     }
     result.ChannelCount = header.ChannelCount;
@@ -277,7 +268,7 @@ RecordingLoadResult LoadRecordingBytes(std::string pathUtf8, std::vector<std::ui
     } catch (const std::bad_alloc&) {
         RecordingLoadResult failed;
         failed.status = LoadStatus::kFailed;
-        failed.message = "Not enough memory to load \"" + result.RecordingPath + "\"";
+        failed.message = NotEnoughMemory(result.RecordingPath);
         failed.RecordingPath = std::move(result.RecordingPath);
         return failed;
     }
@@ -331,16 +322,17 @@ RecordingLoadResult StreamRecording(const std::string& pathUtf8, const ProgressC
     const auto length = static_cast<std::uint64_t>(file.st.st_size);
     const std::size_t upper = SampleBufferUpperIndex(length, header);
     const std::size_t dataBytes = static_cast<std::size_t>(length) - kRecordingHeaderSize;
-    const std::size_t frameSize = static_cast<std::size_t>(header.BitsPerSample / 8) *
-                                  static_cast<std::size_t>(header.ChannelCount);
-    const std::size_t repeat = header.SampleRate == 22050 ? 2 : 1;
-    const std::size_t frames =
-        std::min(dataBytes / frameSize, (upper - kRecordingHeaderSize) / repeat);
-    auto shorter = [&] {
+    const std::size_t frameSize = FrameBytes(header);
+    const std::size_t repeat = SampleRepeat(header);
+    const std::size_t frames = WholeFrames(header, dataBytes, upper);
+    auto fail = [&result](std::string message) {
         result.SampleBuffer = {};
         result.status = LoadStatus::kFailed;
-        result.message = CannotRead(pathUtf8, "the file became shorter while it was read");
+        result.message = std::move(message);
         return result;
+    };
+    auto shorter = [&] {
+        return fail(CannotRead(pathUtf8, "the file became shorter while it was read"));
     };
     try {
         result.SampleBuffer.assign(upper + 1, 0);
@@ -349,13 +341,8 @@ RecordingLoadResult StreamRecording(const std::string& pathUtf8, const ProgressC
         out += kRecordingHeaderSize;
         if (frameSize == 1 && repeat == 1) {
             // Already the buffer's own form: read straight into it.
-            const ssize_t n = ReadFully(file.fd, out, dataBytes);
-            if (n < 0) {
-                result.SampleBuffer = {};
-                result.status = LoadStatus::kFailed;
-                result.message = CannotRead(pathUtf8, std::strerror(errno));
-                return result;
-            }
+            const std::int64_t n = ReadFromDescriptor(file.fd, out, dataBytes);
+            if (n < 0) return fail(CannotRead(pathUtf8, std::strerror(errno)));
             if (static_cast<std::size_t>(n) < dataBytes) return shorter();
         } else {
             // One progress step of frames per piece, so the reports fall where a whole-file
@@ -363,13 +350,8 @@ RecordingLoadResult StreamRecording(const std::string& pathUtf8, const ProgressC
             std::vector<std::uint8_t> chunk(kFramesPerReport * frameSize);
             for (std::size_t done = 0; done < frames;) {
                 const std::size_t want = std::min(kFramesPerReport, frames - done);
-                const ssize_t n = ReadFully(file.fd, chunk.data(), want * frameSize);
-                if (n < 0) {
-                    result.SampleBuffer = {};
-                    result.status = LoadStatus::kFailed;
-                    result.message = CannotRead(pathUtf8, std::strerror(errno));
-                    return result;
-                }
+                const std::int64_t n = ReadFromDescriptor(file.fd, chunk.data(), want * frameSize);
+                if (n < 0) return fail(CannotRead(pathUtf8, std::strerror(errno)));
                 if (static_cast<std::size_t>(n) < want * frameSize) return shorter();
                 ConvertLayout(header, chunk.data(), want, out + done * repeat, length, progress,
                               done);
@@ -377,10 +359,7 @@ RecordingLoadResult StreamRecording(const std::string& pathUtf8, const ProgressC
             }
         }
     } catch (const std::bad_alloc&) {
-        result.SampleBuffer = {};
-        result.status = LoadStatus::kFailed;
-        result.message = NotEnoughMemory(pathUtf8);
-        return result;
+        return fail(NotEnoughMemory(pathUtf8));
     }
     result.ChannelCount = header.ChannelCount;
     result.SampleRate = header.SampleRate;
