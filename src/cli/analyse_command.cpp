@@ -354,16 +354,15 @@ void AddAnalyseCommand(CLI::App& app, int& exitCode) {
         "analyse", "Analyse a recording as the window does: pulses, stretch, curve, power");
     cmd->add_option("RECORDING", o->recording, "WAV or DIG recording")->required();
 
-    auto* signal = cmd;
-    signal->add_option("--peak", o->detection.peak, "Peak threshold (text, read as the box)")
+    cmd->add_option("--peak", o->detection.peak, "Peak threshold (text, read as the box)")
         ->capture_default_str();
-    signal->add_option("--rest", o->detection.rest, "Rest threshold")->capture_default_str();
-    signal->add_option("--rest-samples", o->detection.restSamples, "Rest duration in samples")
+    cmd->add_option("--rest", o->detection.rest, "Rest threshold")->capture_default_str();
+    cmd->add_option("--rest-samples", o->detection.restSamples, "Rest duration in samples")
         ->capture_default_str();
-    signal->add_option("--pulses-per-rev", o->detection.live.pulsesPerRev, "Pulses per revolution")
+    cmd->add_option("--pulses-per-rev", o->detection.live.pulsesPerRev, "Pulses per revolution")
         ->capture_default_str();
-    signal->add_flag("--ttl", o->detection.live.ttl, "TTL logic signal");
-    signal->add_flag("--invert", o->detection.live.invert, "Inverted TTL signal");
+    cmd->add_flag("--ttl", o->detection.live.ttl, "TTL logic signal");
+    cmd->add_flag("--invert", o->detection.live.invert, "Inverted TTL signal");
 
     auto* markers = cmd->add_option("--markers", o->markers,
                                     "Left edges of limit1 and limit2 in twips from the chart's "
