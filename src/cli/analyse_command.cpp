@@ -338,11 +338,16 @@ int RunAnalyse(AnalyseOptions& o) {
     digitised(o.dig, CheckDigitisedSeries, BuildDigBytes, WriteDigFile);
     digitised(o.digiWav, CheckDigiWavSeries, BuildDigiWavBytes, WriteDigiWavFile);
     // One application object for every drawn output: a second one would not draw alike.
-    const auto app = o.drawing.any() || o.report.any() ? StartApplication() : nullptr;
-    if (RunDrawingOutputs(o.drawing, state, o.vehicle, separator, factor) != kExitOk)
-        status = kExitFile;
-    if (RunReportOutputs(o.report, o.drawing.lang, state, o.vehicle, separator, factor) != kExitOk)
-        status = kExitFile;
+    if (o.drawing.any() || o.report.any()) {
+        const auto app = StartApplication();
+        // Drawn once for the chart file and the report alike.
+        const DrawnChart drawn =
+            DrawPowerChart(state, o.drawing.lang, o.vehicle, separator, factor);
+        if (RunDrawingOutputs(o.drawing, *drawn.pct2) != kExitOk) status = kExitFile;
+        if (RunReportOutputs(o.report, state, *drawn.trans, *drawn.pct2, o.vehicle, separator) !=
+            kExitOk)
+            status = kExitFile;
+    }
     return status;
 }
 
