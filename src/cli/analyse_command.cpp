@@ -287,7 +287,13 @@ int RunAnalyse(AnalyseOptions& o) {
     }
     ComputeSpeedCurve(state, vars, geometry);
     const std::optional<double> factor = correction.own ? std::nullopt : correction.factor;
-    const PowerResult power = ComputePower(state, o.vehicle, factor);
+    // The chart's power update computes the power itself; without a drawn output it is computed
+    // here. One application object for every drawn output: a second one would not draw alike.
+    const bool drawing = o.drawing.any() || o.report.any();
+    const auto app = drawing ? StartApplication() : nullptr;
+    std::optional<DrawnChart> drawn;
+    if (drawing) drawn = DrawPowerChart(state, o.drawing.lang, o.vehicle, separator, factor);
+    const PowerResult power = drawn ? drawn->power : ComputePower(state, o.vehicle, factor);
 
     int status = kExitOk;
     if (!power.complete()) {
@@ -337,14 +343,10 @@ int RunAnalyse(AnalyseOptions& o) {
     };
     digitised(o.dig, CheckDigitisedSeries, BuildDigBytes, WriteDigFile);
     digitised(o.digiWav, CheckDigiWavSeries, BuildDigiWavBytes, WriteDigiWavFile);
-    // One application object for every drawn output: a second one would not draw alike.
-    if (o.drawing.any() || o.report.any()) {
-        const auto app = StartApplication();
+    if (drawn) {
         // Drawn once for the chart file and the report alike.
-        const DrawnChart drawn =
-            DrawPowerChart(state, o.drawing.lang, o.vehicle, separator, factor);
-        if (RunDrawingOutputs(o.drawing, *drawn.pct2) != kExitOk) status = kExitFile;
-        if (RunReportOutputs(o.report, state, *drawn.trans, *drawn.pct2, o.vehicle, separator) !=
+        if (RunDrawingOutputs(o.drawing, *drawn->pct2) != kExitOk) status = kExitFile;
+        if (RunReportOutputs(o.report, state, *drawn->trans, *drawn->pct2, o.vehicle, separator) !=
             kExitOk)
             status = kExitFile;
     }

@@ -62,11 +62,12 @@ void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options) {
 DrawnChart DrawPowerChart(WorkingState& state, const std::string& lang,
                           const VehicleInputs& vehicle, char decimalSeparator,
                           std::optional<double> correctionFactor) {
-    DrawnChart drawn{std::make_unique<Trans>(state, ProgramFolder()), MakePowerChartSurface()};
+    DrawnChart drawn{std::make_unique<Trans>(state, ProgramFolder()), MakePowerChartSurface(), {}};
     drawn.trans->Language = lang;
     SurfaceCanvas canvas(*drawn.pct2);
-    RunPowerUpdate(state, canvas, *drawn.trans,
-                   {vehicle, decimalSeparator, ToolVersion(), correctionFactor});
+    drawn.power = RunPowerUpdate(state, canvas, *drawn.trans,
+                                 {vehicle, decimalSeparator, ToolVersion(), correctionFactor})
+                      .power;
     return drawn;
 }
 

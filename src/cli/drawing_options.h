@@ -37,10 +37,12 @@ ProgramVersion ToolVersion();
 void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options);
 
 // The small power chart drawn once by the window's power update on an offscreen pct2, with the
-// translator of its texts; every drawn output uses these. Needs the application object.
+// translator of its texts and the power computation it ran; every drawn output uses these. Needs
+// the application object.
 struct DrawnChart {
     std::unique_ptr<Trans> trans;
     std::unique_ptr<DrawingSurface> pct2;
+    PowerResult power;
 };
 DrawnChart DrawPowerChart(WorkingState& state, const std::string& lang,
                           const VehicleInputs& vehicle, char decimalSeparator,
