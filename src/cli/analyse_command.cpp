@@ -287,7 +287,13 @@ int RunAnalyse(AnalyseOptions& o) {
     }
     ComputeSpeedCurve(state, vars, geometry);
     const std::optional<double> factor = correction.own ? std::nullopt : correction.factor;
-    const PowerResult power = ComputePower(state, o.vehicle, factor);
+    // The chart's power update computes the power itself; without a drawn output it is computed
+    // here. One application object for every drawn output: a second one would not draw alike.
+    const bool drawing = o.drawing.any() || o.report.any();
+    const auto app = drawing ? StartApplication() : nullptr;
+    std::optional<DrawnChart> drawn;
+    if (drawing) drawn = DrawPowerChart(state, o.drawing.lang, o.vehicle, separator, factor);
+    const PowerResult power = drawn ? drawn->power : ComputePower(state, o.vehicle, factor);
 
     int status = kExitOk;
     if (!power.complete()) {
@@ -337,12 +343,13 @@ int RunAnalyse(AnalyseOptions& o) {
     };
     digitised(o.dig, CheckDigitisedSeries, BuildDigBytes, WriteDigFile);
     digitised(o.digiWav, CheckDigiWavSeries, BuildDigiWavBytes, WriteDigiWavFile);
-    // One application object for every drawn output: a second one would not draw alike.
-    const auto app = o.drawing.any() || o.report.any() ? StartApplication() : nullptr;
-    if (RunDrawingOutputs(o.drawing, state, o.vehicle, separator, factor) != kExitOk)
-        status = kExitFile;
-    if (RunReportOutputs(o.report, o.drawing.lang, state, o.vehicle, separator, factor) != kExitOk)
-        status = kExitFile;
+    if (drawn) {
+        // Drawn once for the chart file and the report alike.
+        if (RunDrawingOutputs(o.drawing, *drawn->pct2) != kExitOk) status = kExitFile;
+        if (RunReportOutputs(o.report, state, *drawn->trans, *drawn->pct2, o.vehicle, separator) !=
+            kExitOk)
+            status = kExitFile;
+    }
     return status;
 }
 
@@ -354,16 +361,15 @@ void AddAnalyseCommand(CLI::App& app, int& exitCode) {
         "analyse", "Analyse a recording as the window does: pulses, stretch, curve, power");
     cmd->add_option("RECORDING", o->recording, "WAV or DIG recording")->required();
 
-    auto* signal = cmd;
-    signal->add_option("--peak", o->detection.peak, "Peak threshold (text, read as the box)")
+    cmd->add_option("--peak", o->detection.peak, "Peak threshold (text, read as the box)")
         ->capture_default_str();
-    signal->add_option("--rest", o->detection.rest, "Rest threshold")->capture_default_str();
-    signal->add_option("--rest-samples", o->detection.restSamples, "Rest duration in samples")
+    cmd->add_option("--rest", o->detection.rest, "Rest threshold")->capture_default_str();
+    cmd->add_option("--rest-samples", o->detection.restSamples, "Rest duration in samples")
         ->capture_default_str();
-    signal->add_option("--pulses-per-rev", o->detection.live.pulsesPerRev, "Pulses per revolution")
+    cmd->add_option("--pulses-per-rev", o->detection.live.pulsesPerRev, "Pulses per revolution")
         ->capture_default_str();
-    signal->add_flag("--ttl", o->detection.live.ttl, "TTL logic signal");
-    signal->add_flag("--invert", o->detection.live.invert, "Inverted TTL signal");
+    cmd->add_flag("--ttl", o->detection.live.ttl, "TTL logic signal");
+    cmd->add_flag("--invert", o->detection.live.invert, "Inverted TTL signal");
 
     auto* markers = cmd->add_option("--markers", o->markers,
                                     "Left edges of limit1 and limit2 in twips from the chart's "

@@ -59,20 +59,21 @@ void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options) {
         ->capture_default_str();
 }
 
-int RunDrawingOutputs(const DrawingOptions& options, WorkingState& state,
-                      const VehicleInputs& vehicle, char decimalSeparator,
-                      std::optional<double> correctionFactor) {
+DrawnChart DrawPowerChart(WorkingState& state, const std::string& lang,
+                          const VehicleInputs& vehicle, char decimalSeparator,
+                          std::optional<double> correctionFactor) {
+    DrawnChart drawn{std::make_unique<Trans>(state, ProgramFolder()), MakePowerChartSurface(), {}};
+    drawn.trans->Language = lang;
+    SurfaceCanvas canvas(*drawn.pct2);
+    drawn.power = RunPowerUpdate(state, canvas, *drawn.trans,
+                                 {vehicle, decimalSeparator, ToolVersion(), correctionFactor})
+                      .power;
+    return drawn;
+}
+
+int RunDrawingOutputs(const DrawingOptions& options, const DrawingSurface& pct2) {
     if (!options.any()) return kExitOk;
-    const auto app = StartApplication();
-    Trans trans(state, ProgramFolder());
-    trans.Language = options.lang;
-
-    const auto pct2 = MakePowerChartSurface();
-    SurfaceCanvas canvas(*pct2);
-    RunPowerUpdate(state, canvas, trans,
-                   {vehicle, decimalSeparator, ToolVersion(), correctionFactor});
-
-    if (const auto error = SaveChartImage(*pct2, PathFromUtf8(options.chart))) {
+    if (const auto error = SaveChartImage(pct2, PathFromUtf8(options.chart))) {
         std::cerr << *error << '\n';
         return kExitFile;
     }

@@ -11,6 +11,8 @@
 #include "base/working_state.h"
 #include "power/power_chart.h"
 #include "power/power_computation.h"
+#include "translation/trans.h"
+#include "ui/drawing_surface.h"
 
 class QApplication;
 
@@ -34,10 +36,19 @@ ProgramVersion ToolVersion();
 
 void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options);
 
-// Draws and writes what the options ask for after the computation; runs the window's power
-// update on an offscreen pct2. Returns kExitOk, or kExitFile with the message on stderr.
-int RunDrawingOutputs(const DrawingOptions& options, WorkingState& state,
-                      const VehicleInputs& vehicle, char decimalSeparator,
-                      std::optional<double> correctionFactor = std::nullopt);
+// The small power chart drawn once by the window's power update on an offscreen pct2, with the
+// translator of its texts and the power computation it ran; every drawn output uses these. Needs
+// the application object.
+struct DrawnChart {
+    std::unique_ptr<Trans> trans;
+    std::unique_ptr<DrawingSurface> pct2;
+    PowerResult power;
+};
+DrawnChart DrawPowerChart(WorkingState& state, const std::string& lang,
+                          const VehicleInputs& vehicle, char decimalSeparator,
+                          std::optional<double> correctionFactor);
+
+// Writes the chart the options ask for. Returns kExitOk, or kExitFile with the message on stderr.
+int RunDrawingOutputs(const DrawingOptions& options, const DrawingSurface& pct2);
 
 }  // namespace torqvista::cli

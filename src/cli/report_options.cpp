@@ -1,6 +1,5 @@
 #include "cli/report_options.h"
 
-#include <QApplication>
 #include <QTextDocument>
 #include <filesystem>
 #include <iostream>
@@ -9,11 +8,8 @@
 #include "cli/commands.h"
 #include "cli/drawing_options.h"
 #include "output/report_page.h"
-#include "power/power_update.h"
-#include "translation/trans.h"
 #include "ui/power_chart_surface.h"
 #include "ui/report_document.h"
-#include "ui/surface_canvas.h"
 #include "ui/user_locale.h"
 
 namespace torqvista::cli {
@@ -39,23 +35,14 @@ std::vector<std::filesystem::path> ReportOutputFiles(const ReportOptions& option
     return files;
 }
 
-int RunReportOutputs(const ReportOptions& options, const std::string& lang, WorkingState& state,
-                     const VehicleInputs& vehicle, char decimalSeparator,
-                     std::optional<double> correctionFactor) {
+int RunReportOutputs(const ReportOptions& options, WorkingState& state, Trans& trans,
+                     const DrawingSurface& pct2, const VehicleInputs& vehicle,
+                     char decimalSeparator) {
     if (!options.any()) return kExitOk;
-    const auto app = StartApplication();
     // The window's recording path is always a full one; the page names the chart by it.
     std::error_code error;
     const auto absolute = std::filesystem::absolute(PathFromUtf8(state.RecordingPath), error);
     if (!error) state.RecordingPath = absolute.lexically_normal().string();
-    Trans trans(state, ProgramFolder());
-    trans.Language = lang;
-
-    // The small chart as the window shows it after the analysis.
-    const auto pct2 = MakePowerChartSurface();
-    SurfaceCanvas canvas(*pct2);
-    RunPowerUpdate(state, canvas, trans,
-                   {vehicle, decimalSeparator, ToolVersion(), correctionFactor});
 
     ReportInputs inputs;
     inputs.version = ToolVersion();
@@ -73,7 +60,7 @@ int RunReportOutputs(const ReportOptions& options, const std::string& lang, Work
     const auto bitmapPath = PathFromUtf8(ReportBitmapPath(state.RecordingPath));
     std::unique_ptr<QTextDocument> document;
     if (options.report) {
-        if (const auto error = SaveChartImage(*pct2, bitmapPath)) return fail(*error);
+        if (const auto error = SaveChartImage(pct2, bitmapPath)) return fail(*error);
         if (const auto error = WriteReportPage(htmlPath, page)) return fail(*error);
         if (!options.reportPdf.empty()) {
             ReportDocumentLoad load = LoadReportDocument(htmlPath, bitmapPath);
@@ -81,7 +68,7 @@ int RunReportOutputs(const ReportOptions& options, const std::string& lang, Work
             document = std::move(load.document);
         }
     } else if (!options.reportPdf.empty()) {
-        document = MakeReportDocument(page, pct2->image());
+        document = MakeReportDocument(page, pct2.image());
     }
     if (document) {
         if (const auto error = PrintReportToPdf(*document, PathFromUtf8(options.reportPdf)))

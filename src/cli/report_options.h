@@ -12,6 +12,8 @@
 
 #include "base/working_state.h"
 #include "power/power_computation.h"
+#include "translation/trans.h"
+#include "ui/drawing_surface.h"
 
 namespace torqvista::cli {
 
@@ -27,10 +29,10 @@ void AddReportOptions(CLI::App* cmd, ReportOptions& options);
 std::vector<std::filesystem::path> ReportOutputFiles(const ReportOptions& options,
                                                      const std::string& recordingPath);
 
-// Draws the chart, builds the report and writes what the options ask for. Returns kExitOk, or
-// kExitFile with the message on stderr.
-int RunReportOutputs(const ReportOptions& options, const std::string& lang, WorkingState& state,
-                     const VehicleInputs& vehicle, char decimalSeparator,
-                     std::optional<double> correctionFactor = std::nullopt);
+// Builds the report around the drawn chart and writes what the options ask for. Returns kExitOk,
+// or kExitFile with the message on stderr.
+int RunReportOutputs(const ReportOptions& options, WorkingState& state, Trans& trans,
+                     const DrawingSurface& pct2, const VehicleInputs& vehicle,
+                     char decimalSeparator);
 
 }  // namespace torqvista::cli

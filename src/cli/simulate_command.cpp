@@ -41,7 +41,8 @@ std::optional<std::string> SoundCardBytes(const SimulateOptions& o, const Simula
         const double sample = (level - 128.0) / 128.0;
         for (int c = 0; c < o.run.channels; ++c) samples.push_back(sample);
     }
-    return EncodeWavWithSndfile(samples, o.run.sampleRate, o.run.channels, format, bytes);
+    return EncodeWithSndfile(samples, o.run.sampleRate, o.run.channels, format, SoundContainer::Wav,
+                             bytes);
 }
 
 // Each option within what a car and a recording can be: beyond it the run's arithmetic leaves

@@ -54,12 +54,6 @@ sf_count_t Tell(void* user) { return static_cast<MemoryFile*>(user)->position; }
 
 }  // namespace
 
-std::optional<std::string> EncodeWavWithSndfile(std::span<const double> samples, int rate,
-                                                int channels, SoundSampleFormat format,
-                                                std::string& bytes) {
-    return EncodeWithSndfile(samples, rate, channels, format, SoundContainer::Wav, bytes);
-}
-
 std::optional<std::string> EncodeWithSndfile(std::span<const double> samples, int rate,
                                              int channels, SoundSampleFormat format,
                                              SoundContainer container, std::string& bytes) {

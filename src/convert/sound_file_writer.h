@@ -1,5 +1,5 @@
 #pragma once
-// Encodes samples as a WAV file through libsndfile, in memory, so that the bytes go to disk by
+// Encodes samples as a sound file through libsndfile, in memory, so that the bytes go to disk by
 // the program's one write path. Used for the recordings the program itself cannot open (24-bit,
 // float, other rates): a user's sound card makes such files and the converter reads them.
 
@@ -14,11 +14,8 @@ enum class SoundSampleFormat { Pcm16, Pcm24, Float };
 enum class SoundContainer { Wav, Rf64, W64, Aiff, Flac };
 
 // Interleaved samples scaled to -1 .. 1; values beyond are clipped (float files keep them).
-// Returns an error message or nullopt with the file's bytes in `bytes`.
-std::optional<std::string> EncodeWavWithSndfile(std::span<const double> samples, int rate,
-                                                int channels, SoundSampleFormat format,
-                                                std::string& bytes);
-// The same in another container; FLAC holds integer samples only.
+// FLAC holds integer samples only. Returns an error message or nullopt with the file's bytes in
+// `bytes`.
 std::optional<std::string> EncodeWithSndfile(std::span<const double> samples, int rate,
                                              int channels, SoundSampleFormat format,
                                              SoundContainer container, std::string& bytes);
