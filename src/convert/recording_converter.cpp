@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/numbers.h"
+#include "recordings/pcm_wav_header.h"
 
 namespace torqvista {
 
@@ -26,23 +27,6 @@ struct ResamplerDeleter {
 
 void AppendLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-}
-
-std::string PlainWavHeader(int rate, int bits, int channels, std::uint32_t dataBytes) {
-    std::string h;
-    h += "RIFF";
-    AppendLittleEndian(h, 36 + dataBytes, 4);
-    h += "WAVEfmt ";
-    AppendLittleEndian(h, 16, 4);
-    AppendLittleEndian(h, 1, 2);  // PCM
-    AppendLittleEndian(h, static_cast<std::uint32_t>(channels), 2);
-    AppendLittleEndian(h, static_cast<std::uint32_t>(rate), 4);
-    AppendLittleEndian(h, static_cast<std::uint32_t>(rate * channels * bits / 8), 4);
-    AppendLittleEndian(h, static_cast<std::uint32_t>(channels * bits / 8), 2);
-    AppendLittleEndian(h, static_cast<std::uint32_t>(bits), 2);
-    h += "data";
-    AppendLittleEndian(h, dataBytes, 4);
-    return h;
 }
 
 ConvertResult Failed(ConvertStatus status, const std::filesystem::path& input,
@@ -152,7 +136,8 @@ ConvertResult ConvertRecording(const std::filesystem::path& input, const Convert
         return Failed(ConvertStatus::kTooLarge, input, "is too long for a WAV file once converted");
     }
     const auto dataBytes = static_cast<std::uint32_t>(converted.size() * bytesPerSample);
-    result.wav = PlainWavHeader(options.rate, options.bits, outChannels, dataBytes);
+    const auto header = PcmWavHeader(options.rate, options.bits, outChannels, dataBytes);
+    result.wav.assign(header.begin(), header.end());
     result.wav.reserve(result.wav.size() + dataBytes);
     for (const float value : converted) {
         const double sample = std::isnan(value) ? 0.0 : value;  // a float file may hold NaN

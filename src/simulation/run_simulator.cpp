@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "base/numbers.h"
+#include "recordings/pcm_wav_header.h"
 
 namespace torqvista {
 
@@ -109,28 +110,6 @@ double Integrate(double start, double seconds, double& rpm, double& phase, doubl
 
 void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-std::vector<std::uint8_t> WavHeader(int rate, int bits, int channels, std::uint32_t dataBytes) {
-    std::vector<std::uint8_t> h;
-    h.reserve(44);
-    auto text = [&](const char* s) {
-        for (int i = 0; i < 4; ++i) h.push_back(static_cast<std::uint8_t>(s[i]));
-    };
-    text("RIFF");
-    PutLittleEndian(h, 36 + dataBytes, 4);
-    text("WAVE");
-    text("fmt ");
-    PutLittleEndian(h, 16, 4);
-    PutLittleEndian(h, 1, 2);
-    PutLittleEndian(h, static_cast<std::uint32_t>(channels), 2);
-    PutLittleEndian(h, static_cast<std::uint32_t>(rate), 4);
-    PutLittleEndian(h, static_cast<std::uint32_t>(rate * channels * bits / 8), 4);
-    PutLittleEndian(h, static_cast<std::uint32_t>(channels * bits / 8), 2);
-    PutLittleEndian(h, static_cast<std::uint32_t>(bits), 2);
-    text("data");
-    PutLittleEndian(h, dataBytes, 4);
-    return h;
 }
 
 }  // namespace
@@ -334,7 +313,8 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     const int bytesPerSample = o.bitsPerSample / 8;
     const auto dataBytes =
         static_cast<std::uint32_t>(frames * static_cast<std::size_t>(o.channels * bytesPerSample));
-    result.wav = WavHeader(o.sampleRate, o.bitsPerSample, o.channels, dataBytes);
+    const auto header = PcmWavHeader(o.sampleRate, o.bitsPerSample, o.channels, dataBytes);
+    result.wav.assign(header.begin(), header.end());
     result.wav.reserve(result.wav.size() + dataBytes);
     for (std::size_t i = 0; i < frames; ++i) {
         const double value = level[i] + (o.noise > 0 ? noise(random) : 0.0);
