@@ -23,7 +23,8 @@ struct SimulateOptions {
     std::string out;
     std::string torque;
     std::string sensor = "burst";
-    std::string format;  // pcm24 or float: written through libsndfile
+    std::string format;                 // pcm24 or float: written through libsndfile
+    std::vector<double> doubleTrigger;  // from and to, seconds
     SimulationOptions run;
 };
 
@@ -90,6 +91,10 @@ void CheckBounds(const SimulateOptions& o) {
         {"--noise", o.run.noise, 0, 64},
         {"--spurious", static_cast<double>(o.run.spurious), 0, 10000},
         {"--dropped", static_cast<double>(o.run.dropped), 0, 100000},
+        {"--steady", o.run.steadySeconds, 0.1, 600},
+        {"--wobble", o.run.wobbleRpm, 0, 5000},
+        {"--double-trigger", o.run.doubleTriggerFrom, 0, 3600},
+        {"--double-trigger", o.run.doubleTriggerTo, 0, 3600},
     };
     for (const Bound& b : bounds) {
         if (!(b.value >= b.low && b.value <= b.high)) {
@@ -101,9 +106,16 @@ void CheckBounds(const SimulateOptions& o) {
     if (!(o.run.toRpm > o.run.fromRpm)) {
         throw CLI::ValidationError("--from-rpm/--to-rpm", "the end speed must be above the start");
     }
+    if (!(o.run.doubleTriggerTo > o.run.doubleTriggerFrom) && !o.doubleTrigger.empty()) {
+        throw CLI::ValidationError("--double-trigger", "the end must come after the start");
+    }
 }
 
 int RunSimulate(SimulateOptions& o) {
+    if (o.doubleTrigger.size() == 2) {
+        o.run.doubleTriggerFrom = o.doubleTrigger[0];
+        o.run.doubleTriggerTo = o.doubleTrigger[1];
+    }
     CheckBounds(o);
     if (!o.torque.empty()) {
         std::string error;
@@ -151,7 +163,8 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
     auto o = std::make_shared<SimulateOptions>();
     CLI::App* cmd = app.add_subcommand(
         "simulate",
-        "Write a WAV recording of a simulated run: 1 s steady, full throttle to the end speed, "
+        "Write a WAV recording of a simulated run: steady speed (1 s), full throttle to the end "
+        "speed, "
         "1 s of falling speed; prints the full-throttle interval (one line per run)");
     cmd->add_option("OUT", o->out, "The WAV file to write")
         ->required()
@@ -176,6 +189,17 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
                     "Full-throttle runs with coasting in between, each starting lower (1 to 20)")
         ->check(CLI::Range(1, 20))
         ->capture_default_str();
+    cmd->add_option("--steady", o->run.steadySeconds,
+                    "Seconds of steady speed before the first run")
+        ->capture_default_str();
+    cmd->add_option("--wobble", o->run.wobbleRpm,
+                    "The steady speed wobbles by +/- this many rpm, as an idling engine hunts "
+                    "(period 1.4 s)")
+        ->capture_default_str();
+    cmd->add_option("--double-trigger", o->doubleTrigger,
+                    "The sensor double-triggers from FROM to TO seconds: an echo at a random point "
+                    "of every interval there")
+        ->expected(2);
     cmd->add_option("--rate", o->run.sampleRate,
                     "Sample rate; 48000 and 96000 make a file for convert")
         ->check(CLI::IsMember({44100, 22050, 48000, 96000}))

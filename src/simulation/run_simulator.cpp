@@ -15,7 +15,6 @@ namespace torqvista {
 
 namespace {
 
-constexpr double kSteadySeconds = 1.0;
 constexpr double kFallingSeconds = 1.0;
 constexpr double kFallingRpmPerSecond = 1500.0;
 constexpr double kStep = 1e-4;  // integration step, seconds
@@ -23,6 +22,12 @@ constexpr double kMaxThrottleSeconds = 120.0;
 constexpr double kMaxRpm = 1e5;
 constexpr int kMaxStrayCount = 1000000;
 constexpr int kMaxRuns = 20;
+constexpr double kMaxSteadySeconds = 600.0;
+constexpr double kWobblePeriod = 1.4;  // seconds, an idling engine's slow hunt
+// A double-triggering sensor's echo follows its pulse after this share of the interval to the
+// next pulse, at random between the two.
+constexpr double kEchoEarliest = 0.1;
+constexpr double kEchoLatest = 0.9;
 
 // The vehicle data read as the power computation reads them, and the inverse of its model:
 // engine torque at a speed -> rate of change of engine speed.
@@ -76,7 +81,7 @@ class PowerModel {
     double lossShare_ = 0;
 };
 
-// Pulse times for a speed that follows rate(rpm) from `rpm` for at most `seconds` or until it
+// Pulse times for a speed that follows rate(t, rpm) from `rpm` for at most `seconds` or until it
 // reaches `until`; the phase is carried in revolutions. Returns the end time.
 template <typename Rate, typename Stop>
 double Integrate(double start, double seconds, double& rpm, double& phase, double pulsesPerRev,
@@ -85,10 +90,10 @@ double Integrate(double start, double seconds, double& rpm, double& phase, doubl
     const double end = start + seconds;
     while (t < end && !stop(rpm)) {
         const double dt = std::min(kStep, end - t);
-        const double k1 = rate(rpm);
-        const double k2 = rate(rpm + 0.5 * dt * k1);
-        const double k3 = rate(rpm + 0.5 * dt * k2);
-        const double k4 = rate(rpm + dt * k3);
+        const double k1 = rate(t, rpm);
+        const double k2 = rate(t + 0.5 * dt, rpm + 0.5 * dt * k1);
+        const double k3 = rate(t + 0.5 * dt, rpm + 0.5 * dt * k2);
+        const double k4 = rate(t + dt, rpm + dt * k3);
         const double next = rpm + dt / 6.0 * (k1 + 2 * k2 + 2 * k3 + k4);
         // A speed that leaves the numbers or runs away within one step ends the run here: its
         // pulses could not be counted, let alone stored.
@@ -187,19 +192,39 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     if (!result.ok()) return result;
 
     if (o.runs < 1 || o.runs > kMaxRuns) result.error = "the runs must be 1 to 20";
+    if (!(o.steadySeconds > 0) || !(o.steadySeconds <= kMaxSteadySeconds)) {
+        result.error = "the steady time must lie above 0 and up to 600 s";
+    }
+    // The steady speed is the first run's start; the starts lower run by run.
+    const double startStep = (o.toRpm - o.fromRpm) / (2.0 * o.runs);
+    const double steadyRpm = o.fromRpm + startStep * (o.runs - 1);
+    if (!(o.wobbleRpm >= 0) || !(o.wobbleRpm <= steadyRpm - 100)) {
+        result.error = "the wobble must keep the steady speed at 100 rpm or above";
+    }
+    if (!(o.doubleTriggerFrom >= 0) || !(o.doubleTriggerTo >= o.doubleTriggerFrom) ||
+        !std::isfinite(o.doubleTriggerTo)) {
+        result.error = "the double-triggering stretch must run forwards from 0 s or later";
+    }
     if (!result.ok()) return result;
 
     // The speed course: steady, then each run at full throttle followed by a coast down to the
     // next run's start (the last one falling for a second), starts lowering run by run.
     std::vector<double> pulses;
-    const double startStep = (o.toRpm - o.fromRpm) / (2.0 * o.runs);
-    double rpm = o.fromRpm + startStep * (o.runs - 1);
+    double rpm = steadyRpm;
     double phase = 0;
     auto never = [](double) { return false; };
+    // A wobbling steady speed is back at its middle when the first run starts.
+    const double wobble = 2 * M_PI / kWobblePeriod;
+    const double steadyEnd = o.steadySeconds;
+    rpm += o.wobbleRpm * std::sin(-wobble * steadyEnd);
     double t = Integrate(
-        0, kSteadySeconds, rpm, phase, o.pulsesPerRev, [](double) { return 0.0; }, never, pulses);
+        0, o.steadySeconds, rpm, phase, o.pulsesPerRev,
+        [&](double at, double) {
+            return o.wobbleRpm * wobble * std::cos(wobble * (at - steadyEnd));
+        },
+        never, pulses);
     std::string stall;
-    auto fullThrottle = [&](double n) {
+    auto fullThrottle = [&](double, double n) {
         const double rate = model.RpmRate(n, InterpolateTorque(torque, n));
         if (!(rate > 0) && stall.empty()) {
             char at[64];
@@ -229,7 +254,7 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
             const double nextStart = o.fromRpm + startStep * (o.runs - 2 - run);
             t = Integrate(
                 t, kMaxThrottleSeconds, rpm, phase, o.pulsesPerRev,
-                [](double) { return -kFallingRpmPerSecond; },
+                [](double, double) { return -kFallingRpmPerSecond; },
                 [&](double n) { return n <= nextStart; }, pulses);
         }
     }
@@ -238,7 +263,8 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     const double floorRpm = std::max(o.fromRpm / 2, 300.0);
     t = Integrate(
         t, kFallingSeconds, rpm, phase, o.pulsesPerRev,
-        [&](double n) { return n > floorRpm ? -kFallingRpmPerSecond : 0.0; }, never, pulses);
+        [&](double, double n) { return n > floorRpm ? -kFallingRpmPerSecond : 0.0; }, never,
+        pulses);
     const double duration = t + 0.01;
 
     std::mt19937 random(o.seed);
@@ -269,6 +295,19 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     sensed.reserve(left);
     for (std::size_t i = 0; i < pulses.size(); ++i) {
         if (nextLeft[i] == i) sensed.push_back(pulses[i]);
+    }
+    if (o.doubleTriggerTo > o.doubleTriggerFrom) {
+        // Every pulse in the stretch is followed by an echo; a generator of its own leaves the
+        // rest of the recording as it would be without.
+        std::mt19937 echoes(o.seed ^ 0x5eedecu);
+        std::uniform_real_distribution<double> share(kEchoEarliest, kEchoLatest);
+        const std::size_t real = sensed.size();
+        for (std::size_t i = 0; i + 1 < real; ++i) {
+            if (sensed[i] >= o.doubleTriggerFrom && sensed[i] < o.doubleTriggerTo) {
+                sensed.push_back(sensed[i] + share(echoes) * (sensed[i + 1] - sensed[i]));
+            }
+        }
+        std::sort(sensed.begin(), sensed.end());
     }
     std::vector<double> spikes;
     std::uniform_real_distribution<double> anywhere(0.05, duration - 0.05);
