@@ -9,6 +9,13 @@
 
 namespace torqvista {
 
+// A full-throttle run gains at least this much speed over at least this long. An idling engine
+// hunting by a few hundred rpm, a bump or a wheel spinning up for a moment is no run; the
+// shortest simulated runs (a strong engine in first gear, 1500 to 4500 rpm in 0.65 s) and the
+// smallest gains a measurement spans are well above both.
+inline constexpr double kMinRunRiseRpm = 1000;
+inline constexpr double kMinRunSeconds = 0.5;
+
 struct FoundRun {
     double from = 0;  // seconds
     double to = 0;
@@ -22,7 +29,8 @@ struct FullThrottleRuns {
     int largest = -1;            // index of the run with the largest speed rise; -1: none found
 };
 
-// Reads the valid pulses of the working state's series (entries 1 to PulseCount - 1).
+// Reads the valid pulses of the working state's series (entries 1 to PulseCount - 1) in place:
+// besides the runs it keeps only a few bytes per thousand pulses.
 FullThrottleRuns FindFullThrottleRuns(const WorkingState& state);
 
 }  // namespace torqvista
