@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "analysis/pulse_detection.h"
 #include "analysis/stretch_sampling.h"
 #include "power/power_computation.h"
+#include "recordings/dig_writer.h"
 #include "recordings/recording_loader.h"
 #include "simulation/run_simulator.h"
 
@@ -91,6 +94,81 @@ TEST(AutoStretchTest, FindsEverySimulatedRun) {
             Maxima(a, a.run.throttle.back().from, a.run.throttle.back().to);
         EXPECT_NEAR(power, wantPower, 0.01 * wantPower);
         EXPECT_NEAR(torque, wantTorque, 0.01 * wantTorque);
+    }
+}
+
+// A simulated recording as the window opens it, or the DIG file of its first `digSeconds` with
+// `garbage` random bytes after the intervals, analysed with the default inputs.
+WorkingState OpenAndAnalyse(const SimulationResult& run, double digSeconds, std::size_t garbage) {
+    WorkingState state;
+    MainWindowVars vars;
+    RecordingLoadResult wav = LoadRecordingBytes("run.wav", run.wav);
+    EXPECT_TRUE(wav.accepted()) << wav.message;
+    ApplyRecording(std::move(wav), state, vars);
+    state.ChartsReady = true;
+    DetectionInputs inputs;
+    EXPECT_EQ(AnalyseRecording(state, inputs).status, AnalysisStatus::Done);
+    if (digSeconds == 0) return state;
+
+    const double last = state.PulseTime[static_cast<std::size_t>(state.LastPulse)];
+    const DigitisedSeries series{state.PulseTime, state.PulseRpm, state.LastPulse,
+                                 MarkerOffsets{0, std::min(digSeconds, last), last}};
+    std::string dig;
+    EXPECT_FALSE(BuildDigBytes(series, dig).has_value());
+    std::mt19937 random(7);
+    for (std::size_t i = 0; i < garbage; ++i) dig.push_back(static_cast<char>(random()));
+    WorkingState digState;
+    RecordingLoadResult loaded =
+        LoadRecordingBytes("run.dig", std::vector<std::uint8_t>(dig.begin(), dig.end()));
+    EXPECT_TRUE(loaded.accepted()) << loaded.message;
+    ApplyRecording(std::move(loaded), digState, vars);
+    digState.ChartsReady = true;
+    EXPECT_EQ(AnalyseRecording(digState, inputs).status, AnalysisStatus::Done);
+    return digState;
+}
+
+// Bad pulses elsewhere in the recording hide no run, and an idling engine's hunt is no run: the
+// runs found are the simulated ones (the DIG file's time axis starts a pulse later, well within
+// the tolerance).
+TEST(AutoStretchTest, FindsRealRunsAndOnlyThose) {
+    struct Case {
+        const char* what;
+        double steady, wobble, doubleFrom, doubleTo;
+        int runs;
+        double digSeconds;    // 0: the WAV itself
+        std::size_t garbage;  // random bytes after the DIG file's intervals
+        std::size_t found;    // the first so many simulated runs
+    };
+    const Case cases[] = {
+        {"1.5 s of a double-triggering sensor before the run", 3, 0, 0.5, 2, 1, 0, 0, 1},
+        {"7 s of a double-triggering sensor before two runs", 8, 0, 0.5, 7.5, 2, 0, 0, 2},
+        {"a DIG file with 5 s of garbage after the run", 1, 0, 0, 0, 1, 100, 300, 1},
+        {"a DIG file with 5 min of garbage after the run", 1, 0, 0, 0, 1, 100, 20000, 1},
+        {"idling at 2000 +/- 150 rpm before the run", 5, 150, 0, 0, 1, 0, 0, 1},
+        {"idling at 2000 +/- 150 rpm alone", 5, 150, 0, 0, 1, 4.9, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulationOptions options;
+        options.fromRpm = 2000;
+        options.toRpm = 6500;
+        options.steadySeconds = c.steady;
+        options.wobbleRpm = c.wobble;
+        options.doubleTriggerFrom = c.doubleFrom;
+        options.doubleTriggerTo = c.doubleTo;
+        options.runs = c.runs;
+        const SimulationResult run = SimulateRun(options);
+        ASSERT_TRUE(run.ok()) << run.error;
+        const WorkingState state = OpenAndAnalyse(run, c.digSeconds, c.garbage);
+        const FullThrottleRuns found = FindFullThrottleRuns(state);
+        EXPECT_EQ(found.runs.size(), c.found);
+        if (found.runs.size() != c.found) continue;
+        for (std::size_t i = 0; i < found.runs.size(); ++i) {
+            EXPECT_NEAR(found.runs[i].from, run.throttle[i].from, 0.1) << "run " << i + 1;
+            EXPECT_NEAR(found.runs[i].to, run.throttle[i].to, 0.1) << "run " << i + 1;
+            EXPECT_NEAR(found.runs[i].rpmTo, options.toRpm, 0.03 * options.toRpm);
+        }
+        EXPECT_EQ(found.largest, static_cast<int>(c.found) - 1);
     }
 }
 
