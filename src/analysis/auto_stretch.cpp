@@ -29,11 +29,14 @@ constexpr double kRefineReach = 2 * kHalfWindow + kBendSearch;
 // The pulses an end is refined from: all the fits above reach no farther from its coarse place.
 constexpr double kEndSurroundings = kRefineReach + kBendWindow + kHalfWindow;
 // A pulse jumps when its speed stands off the line through its two neighbours by more than this
-// many times the recording's median and by more than kJumpFloor of the speed; a point of the
-// course is disturbed when most of its pulses jump. Clean pulses jump by their timing jitter, a
-// percent or so; bad ones (a sensor triggering twice, garbage in a file) by tens of percent.
+// many times the recording's median, though by at least kJumpFloor and at most kJumpCeiling of
+// the speed; a point of the course is disturbed when most of its pulses jump. Clean pulses jump
+// by their timing jitter, a percent or so (a DIG file's ticks at 12000 rpm: 3 %); bad ones (a
+// sensor triggering twice, garbage in a file) by tens of percent. No engine changes its speed by
+// a tenth between two pulses, so a recording made mostly of bad pulses still has them found.
 constexpr double kJumpFactor = 8;
 constexpr double kJumpFloor = 0.05;
+constexpr double kJumpCeiling = 0.1;
 // Times no recording reaches (a DIG file of a terabyte ends before 4e10 s); beyond them the
 // course's grid and the bend search would no longer advance in double precision.
 constexpr double kLatestTime = 1e12;
@@ -197,8 +200,8 @@ struct Sample {
     bool jumps = false;  // beyond the recording's limit
 };
 
-// The straight line through the pulses around a grid time: the speed there and its slope; the
-// point is disturbed when most of those pulses jump.
+// The straight line through the pulses around a grid time that do not jump: the speed there and
+// its slope. The point is disturbed when most of its pulses jump.
 struct Line {
     double level = NAN;
     double slope = NAN;
@@ -210,20 +213,20 @@ struct Line {
 // The line through the samples [first, last) at grid time `at`.
 template <typename Iterator>
 Line FitLine(Iterator first, Iterator last, double at) {
-    const auto k = static_cast<std::size_t>(last - first);
-    if (k < static_cast<std::size_t>(kMinPulsesInWindow)) return {};
     // Sums of the times from `at` and the speeds from the first one, which keeps them small.
-    const double n0 = first->rpm;
-    double st = 0, sn = 0, stt = 0, stn = 0;
-    std::size_t jumping = 0;
+    std::size_t all = 0, k = 0;
+    double n0 = 0, st = 0, sn = 0, stt = 0, stn = 0;
     for (Iterator s = first; s != last; ++s) {
+        ++all;
+        if (s->jumps) continue;
+        if (k++ == 0) n0 = s->rpm;
         const double dt = s->t - at, dn = s->rpm - n0;
         st += dt;
         sn += dn;
         stt += dt * dt;
         stn += dt * dn;
-        jumping += s->jumps ? 1 : 0;
     }
+    if (k < static_cast<std::size_t>(kMinPulsesInWindow)) return {};
     const double count = static_cast<double>(k);
     const double mt = st / count, mn = sn / count;
     const double ctt = stt - st * mt, ctn = stn - st * mn;
@@ -231,7 +234,7 @@ Line FitLine(Iterator first, Iterator last, double at) {
     Line line;
     line.slope = ctn / ctt;
     line.level = n0 + mn - line.slope * mt;
-    line.disturbed = 2 * jumping > k;
+    line.disturbed = 2 * k < all;
     return line;
 }
 
@@ -293,7 +296,8 @@ class EndSurroundings {
         sums_.assign(samples_.size() + 1, {});
         for (std::size_t i = 0; i < samples_.size(); ++i) {
             const double u = samples_[i].t - origin_, y = samples_[i].rpm - samples_[0].rpm;
-            const std::array<double, 6> terms = {1, u, u * u, y, u * y, y * y};
+            const double w = samples_[i].jumps ? 0 : 1;  // pulses that jump take no part
+            const std::array<double, 6> terms = {w, w * u, w * u * u, w * y, w * u * y, w * y * y};
             for (std::size_t j = 0; j < terms.size(); ++j) sums_[i + 1][j] = sums_[i][j] + terms[j];
         }
     }
@@ -304,6 +308,11 @@ class EndSurroundings {
         if (std::fabs(at - origin_) > kEndSurroundings - kHalfWindow) return {};
         return FitLine(Lower(at - kHalfWindow), Upper(at + kHalfWindow), at);
     }
+
+    // The time of the nearest disturbed grid point before (after) `g` within kRefineReach:
+    // refining does not move an end into bad pulses.
+    double DisturbedBefore(std::int64_t g) const { return Disturbed(g, -1, -INFINITY); }
+    double DisturbedAfter(std::int64_t g) const { return Disturbed(g, 1, INFINITY); }
 
     // The slope at a grid point, NaN where there is no usable line.
     double SlopeAt(std::int64_t g) const {
@@ -322,7 +331,6 @@ class EndSurroundings {
             const std::size_t lo = Index(Lower(k - kBendWindow));
             const std::size_t mid = Index(Lower(k));
             const std::size_t hi = Index(Upper(k + kBendWindow));
-            if (hi - lo < 2 * static_cast<std::size_t>(kMinPulsesInWindow)) continue;
             // Least squares for n = a + b * min(t - k, 0) + c * max(t - k, 0), from the running
             // sums of the pulses before k and of those from k on.
             const double kappa = k - origin_;
@@ -336,6 +344,7 @@ class EndSurroundings {
             };
             const auto before = part(lo, mid), after = part(mid, hi);
             const double count = before[0] + after[0];
+            if (count < 2 * kMinPulsesInWindow) continue;
             const double sn = sums_[hi][3] - sums_[lo][3];
             const double snn = sums_[hi][5] - sums_[lo][5];
             const double mean = sn / count;
@@ -372,6 +381,13 @@ class EndSurroundings {
 
   private:
     using Iterator = std::vector<Sample>::const_iterator;
+    double Disturbed(std::int64_t g, int direction, double none) const {
+        const auto reach = static_cast<std::int64_t>(std::ceil(kRefineReach / kGridStep));
+        for (std::int64_t d = 1; d <= reach; ++d) {
+            if (At(g + direction * d).disturbed) return grid_.TimeOf(g + direction * d);
+        }
+        return none;
+    }
     Iterator Lower(double time) const {
         return std::lower_bound(samples_.begin(), samples_.end(), time,
                                 [](const Sample& s, double t) { return s.t < t; });
@@ -423,9 +439,8 @@ class RunFinder {
         return steepest;
     }
 
-    // Every run: the stretches rising faster than the cutoff, gaps shorter than kMergeGap
-    // bridged and a disturbed point ending one, their ends refined, kept when they rise and last
-    // long enough.
+    // Every run: the stretches of undisturbed points rising faster than the cutoff, gaps shorter
+    // than kMergeGap bridged, their ends refined, kept when they rise and last long enough.
     std::vector<FoundRun> Runs(double cutoff) const {
         std::vector<FoundRun> runs;
         const auto gap = static_cast<std::int64_t>(kMergeGap / kGridStep);
@@ -435,7 +450,6 @@ class RunFinder {
             open.reset();
         };
         ScanCourse(series_, grid_, jumpLimit_, [&](std::int64_t g, const Line& line) {
-            if (line.disturbed) close();
             if (!line.usable() || !(line.slope > cutoff)) return;
             if (open && g - open->last > gap) close();
             if (open) {
@@ -465,11 +479,24 @@ class RunFinder {
         const EndSurroundings start(series_, grid_, jumpLimit_, grid_.TimeOf(coarse.first));
         const EndSurroundings end(series_, grid_, jumpLimit_, grid_.TimeOf(coarse.last));
         FoundRun run;
-        run.from = start.FitBend(RefineEnd(start, coarse.first, true));
-        run.to = end.FitBend(RefineEnd(end, coarse.last, false));
+        run.from = std::max(start.FitBend(RefineEnd(start, coarse.first, true)),
+                            start.DisturbedBefore(coarse.first));
+        run.to = std::min(end.FitBend(RefineEnd(end, coarse.last, false)),
+                          end.DisturbedAfter(coarse.last));
         if (!(run.to - run.from >= kMinRunSeconds)) return;
         run.rpmFrom = SpeedAtEnd(start, run.from, true);
         run.rpmTo = SpeedAtEnd(end, run.to, false);
+        if (!runs.empty() && run.from <= runs.back().to) {
+            // Refined to one bend, the end of the run before and the start of this one meet:
+            // the speed rose on through it, and this run carries that one on.
+            FoundRun joined = runs.back();
+            joined.to = run.to;
+            joined.rpmTo = run.rpmTo;
+            if (joined.to > runs.back().to && joined.rise() >= runs.back().rise()) {
+                runs.back() = joined;
+            }
+            return;
+        }
         if (!(run.rise() >= kMinRunRiseRpm)) return;
         runs.push_back(run);
     }
@@ -554,7 +581,8 @@ FullThrottleRuns FindFullThrottleRuns(const WorkingState& state) {
     for (double jump = NAN; reader.Next(pulse, jump);) {
         if (!std::isnan(jump)) median.Add(jump);
     }
-    const RunFinder finder(series, std::max(kJumpFactor * median.Value(), kJumpFloor));
+    const RunFinder finder(series,
+                           std::clamp(kJumpFactor * median.Value(), kJumpFloor, kJumpCeiling));
     const double steepest = finder.SteepestSustainedRise();
     if (!(steepest > 0)) return found;
     found.runs = finder.Runs(kRiseShare * steepest);

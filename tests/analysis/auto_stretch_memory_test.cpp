@@ -78,7 +78,7 @@ TEST(AutoStretchMemory, HoldsASmallPartOfTheSeries) {
     const FullThrottleRuns found = FindFullThrottleRuns(state);
     const std::size_t extra = most - before;
     // Every run of the series is found, and the work beside the series stays within a tenth of
-    // its size (a whole copy of the pulses and a fitted course took four times its size).
+    // its size (a whole copy of the pulses and a fitted course took nearly four times its size).
     const auto whole = static_cast<std::size_t>((state.PulseTime.back() - 18) / 20) + 1;
     EXPECT_GE(found.runs.size(), whole);
     EXPECT_LE(found.runs.size(), whole + 1);

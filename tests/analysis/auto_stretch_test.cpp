@@ -14,6 +14,7 @@
 #include "power/power_computation.h"
 #include "recordings/dig_writer.h"
 #include "recordings/recording_loader.h"
+#include "simulation/pulse_course.h"
 #include "simulation/run_simulator.h"
 
 namespace torqvista {
@@ -170,6 +171,22 @@ TEST(AutoStretchTest, FindsRealRunsAndOnlyThose) {
         }
         EXPECT_EQ(found.largest, static_cast<int>(c.found) - 1);
     }
+}
+
+// A hesitation of a few hundredths of a second, with jittery and early pulses around, splits the
+// rise where its slope drops, and both pieces' ends are refined to the same bend: the speed rose
+// on through it, so it is one run (before, two runs overlapped; found by fuzzing).
+TEST(AutoStretchTest, PiecesMeetingAtOneBendAreOneRun) {
+    WorkingState state;
+    BuildPulseCourse(state, {{1.0, 1680, 6e-5, 2 / 16.0, 0},
+                             {0.06, 80, 2e-5, 3 / 16.0, 0},
+                             {0.06, 1960, 0, 0, 2},
+                             {0.06, -1920, 2e-5, 0, 49},
+                             {2.5, 1320, 2e-4, 5 / 16.0, 2}});
+    const FullThrottleRuns found = FindFullThrottleRuns(state);
+    ASSERT_EQ(found.runs.size(), 1u);
+    EXPECT_NEAR(found.runs[0].from, 0, 0.05);
+    EXPECT_NEAR(found.runs[0].to, 3.68, 0.05);
 }
 
 TEST(AutoStretchTest, NothingRisingGivesNoRun) {

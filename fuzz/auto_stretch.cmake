@@ -1,0 +1,2 @@
+torqvista_fuzz(auto_stretch_fuzz ${CMAKE_CURRENT_LIST_DIR}/auto_stretch_fuzz.cpp)
+target_link_libraries(auto_stretch_fuzz PRIVATE torqvista_simulation)

@@ -1,0 +1,1 @@
+torqvista_fuzz(dig_reader_fuzz ${CMAKE_CURRENT_LIST_DIR}/dig_reader_fuzz.cpp)
