@@ -177,14 +177,10 @@ class JumpMedian {
     }
 
     double Value() const {
-        std::uint64_t seen = 0;
-        for (std::size_t bin = 0; bin < counts_.size(); ++bin) {
-            seen += counts_[bin];
-            if (2 * seen >= total_) {
-                return kLowest * std::pow(10.0, (static_cast<double>(bin) + 0.5) / kPerDecade);
-            }
-        }
-        return 0;
+        std::uint64_t seen = counts_[0];
+        std::size_t bin = 0;
+        while (2 * seen < total_ && bin + 1 < counts_.size()) seen += counts_[++bin];
+        return kLowest * std::pow(10.0, (static_cast<double>(bin) + 0.5) / kPerDecade);
     }
 
   private:
