@@ -69,5 +69,38 @@ TEST(AutoStretchOption, RunsOfASimulatedRecording) {
     EXPECT_EQ(RunCli({"simulate", path, "--runs", "0"}).status, 2);
 }
 
+// simulate's steady speed, hunting and double-triggering sensor: the run after 1.5 s of bad
+// pulses and a hunting idle is the one run found; values no run can have are refused.
+TEST(AutoStretchOption, RunAfterBadPulsesAndHunting) {
+    TempDir dir;
+    const std::string path = (dir / "bad.wav").string();
+    const auto simulated =
+        RunCli({"simulate", path, "--from-rpm", "2000", "--to-rpm", "6500", "--steady", "5",
+                "--wobble", "150", "--double-trigger", "0.5", "2"});
+    ASSERT_EQ(simulated.status, 0) << simulated.err;
+    Interval interval{};
+    ASSERT_EQ(std::sscanf(simulated.out.c_str(), "full throttle: %lf s to %lf s", &interval.from,
+                          &interval.to),
+              2)
+        << simulated.out;
+    EXPECT_NEAR(interval.from, 5, 1e-6);
+    const auto run = RunCli({"analyse", path, "--auto-stretch", "--json", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json stretch = json::parse(run.out)["stretch"];
+    ASSERT_EQ(stretch["runs"].size(), 1u);
+    EXPECT_NEAR(stretch["runs"][0]["from"].get<double>(), interval.from, 0.1);
+    EXPECT_NEAR(stretch["runs"][0]["to"].get<double>(), interval.to, 0.1);
+
+    for (const std::vector<std::string>& refused :
+         std::vector<std::vector<std::string>>{{"--double-trigger", "2", "1"},
+                                               {"--double-trigger", "1"},
+                                               {"--wobble", "1450"},
+                                               {"--steady", "0"}}) {
+        std::vector<std::string> args = {"simulate", path};
+        args.insert(args.end(), refused.begin(), refused.end());
+        EXPECT_EQ(RunCli(args).status, 2) << refused.front();
+    }
+}
+
 }  // namespace
 }  // namespace torqvista
