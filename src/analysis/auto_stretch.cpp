@@ -242,12 +242,59 @@ struct Grid {
     double IndexOf(double time) const { return (time - start) / kGridStep; }
 };
 
+// Sums over the pulses of a sliding window that do not jump, of the times and speeds from a base
+// taken from the window itself now and then, which keeps them small: a line at any grid time
+// comes from them without a pass over the window.
+class WindowSums {
+  public:
+    void Rebase(const std::deque<Sample>& window) {
+        origin_ = window.front().t;
+        base_ = window.front().rpm;
+        k_ = su_ = suu_ = sy_ = suy_ = 0;
+        for (const Sample& s : window) Add(s);
+    }
+    void Add(const Sample& s) { Count(s, 1); }
+    void Remove(const Sample& s) { Count(s, -1); }
+
+    Line At(double at, std::size_t all) const {
+        if (k_ < kMinPulsesInWindow) return {};
+        const double mu = su_ / k_, my = sy_ / k_;
+        const double cuu = suu_ - su_ * mu, cuy = suy_ - su_ * my;
+        if (!(cuu > 0)) return {};
+        Line line;
+        line.slope = cuy / cuu;
+        line.level = base_ + my + line.slope * (at - origin_ - mu);
+        line.disturbed = 2 * k_ < static_cast<double>(all);
+        return line;
+    }
+
+  private:
+    void Count(const Sample& s, double sign) {
+        if (s.jumps) return;
+        const double u = s.t - origin_, y = s.rpm - base_;
+        k_ += sign;
+        su_ += sign * u;
+        suu_ += sign * u * u;
+        sy_ += sign * y;
+        suy_ += sign * u * y;
+    }
+
+    double origin_ = 0, base_ = 0;
+    double k_ = 0, su_ = 0, suu_ = 0, sy_ = 0, suy_ = 0;  // k_: pulses that do not jump
+};
+
 // Visits visit(g, line) for every grid point with a fitted line, in time order, holding only the
 // pulses of one window; stretches without pulses are skipped at once.
 template <typename Visit>
 void ScanCourse(const PulseSeries& series, const Grid& grid, double jumpLimit, Visit&& visit) {
+    // Grid points between two fresh starts of the sums: few enough that what adding and taking
+    // away leaves behind stays far below the fit's own precision.
+    constexpr std::int64_t kRebaseEvery = 64;
     JumpReader reader(series.Begin());
     std::deque<Sample> window;
+    WindowSums sums;
+    std::int64_t rebased = 0;  // the grid point the sums were last taken afresh at
+    bool fresh = false;        // and whether they have been since the last gap
     Sample next;
     const auto read = [&] {
         Pulse p;
@@ -259,18 +306,28 @@ void ScanCourse(const PulseSeries& series, const Grid& grid, double jumpLimit, V
     bool more = read();
     for (std::int64_t g = 0;;) {
         const double at = grid.TimeOf(g);
-        while (!window.empty() && window.front().t < at - kHalfWindow) window.pop_front();
+        while (!window.empty() && window.front().t < at - kHalfWindow) {
+            sums.Remove(window.front());
+            window.pop_front();
+        }
         while (more && next.t <= at + kHalfWindow) {
             window.push_back(next);
+            sums.Add(next);
             more = read();
         }
         if (window.empty()) {
             if (!more) break;
             const double first = std::ceil(grid.IndexOf(next.t - kHalfWindow));
             g = std::max(g + 1, static_cast<std::int64_t>(first));
+            fresh = false;
             continue;
         }
-        const Line line = FitLine(window.begin(), window.end(), at);
+        if (!fresh || g - rebased >= kRebaseEvery) {
+            sums.Rebase(window);
+            rebased = g;
+            fresh = true;
+        }
+        const Line line = sums.At(at, window.size());
         if (line.fitted()) visit(g, line);
         ++g;
     }
