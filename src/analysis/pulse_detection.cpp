@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "analysis/speed_chart_axis.h"
 #include "analysis/trimmed_mean.h"
 #include "base/chart_mapping.h"
 #include "base/numbers.h"
@@ -339,27 +340,43 @@ void RunOutlierPass(WorkingState& state, const ProgressCallback& progress) {
     if (progress) progress(last, last);
 }
 
-SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outerWidthTwips,
-                                               double outerHeightTwips) {
+SpeedChartBackground BuildSpeedChartBackground(WorkingState& state,
+                                               const SpeedChartGeometry& geometry) {
     SpeedChartBackground background;
     state.ColumnPulse.assign(1, 0);
     const auto count = static_cast<std::size_t>(state.PulseCount);
     if (count == 0 || state.PulseTime.size() < count) return background;
-    const double w = outerWidthTwips;
-    const double h = outerHeightTwips;
+    const double h = geometry.outerHeightTwips;
     const double lastTime = state.PulseTime[count - 1];
+    const SpeedChartAxis axis(state, geometry);
     // A series that ends at or before 0 s, or a zero ceiling, has no time or speed axis.
-    if (!(lastTime > 0.0) || state.RpmCeiling == 0.0f) return background;
+    if (!(lastTime > 0.0) || state.RpmCeiling == 0.0f || !axis.usable()) return background;
 
-    for (double s = 0; s <= lastTime; s += 1.0) {
-        if (auto x = AxisFromLeft(s, lastTime, w)) background.timeGridX.push_back(*x);
+    for (double s = std::max(0.0, std::ceil(axis.from())); s <= axis.to(); s += 1.0) {
+        if (auto x = axis.OffsetAtTime(s)) background.timeGridX.push_back(*x);
     }
+
+    // Only the pulses in the view draw: from the column left of the chart's edge (whose spread
+    // the first visible column shows) to the first one past its right edge. Pulse times rise, so
+    // the first of them is found by halving.
+    const double columnSeconds = axis.span() / geometry.outerWidthTwips * 30.0;
+    const auto first = state.PulseTime.begin() + 1;
+    const auto begin =
+        axis.from() > 0
+            ? std::lower_bound(first, state.PulseTime.begin() + static_cast<long>(count),
+                               static_cast<float>(axis.from() - 2 * columnSeconds))
+            : first;
+    const double right = geometry.outerWidthTwips + 30.0;
 
     double low = 0;
     double high = 9999;
     double previousX = std::nan("");
-    for (std::size_t g = 1; g < count; ++g) {
-        const double x = 30.0 * RoundHalfEven(w / lastTime * state.PulseTime[g] / 30.0);
+    for (std::size_t g = static_cast<std::size_t>(begin - state.PulseTime.begin()); g < count;
+         ++g) {
+        const auto column = axis.ColumnOffsetAtTime(state.PulseTime[g]);
+        if (!column) continue;
+        const double x = *column;
+        if (x > right) break;
         // The ceiling is a non-zero multiple of 1000 here, so the mapping does not fail.
         const double y = AxisFromBottom(state.PulseRpm[g], state.RpmCeiling, h).value_or(0.0);
         if (x == previousX) {
@@ -368,12 +385,12 @@ SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outer
             continue;
         }
         previousX = x;
-        const double column = x / 30.0;
-        if (column >= 0) {
-            const auto index = static_cast<std::size_t>(column);
-            if (state.ColumnPulse.size() < index + 1) state.ColumnPulse.resize(index + 1, 0);
-            // A 16-bit entry: a pulse index beyond its range fails and leaves the entry 0.
-            if (auto value = ToInt16(static_cast<double>(g))) state.ColumnPulse[index] = *value;
+        const double index = x / 30.0;
+        if (index >= 0) {
+            const auto at = static_cast<std::size_t>(index);
+            if (state.ColumnPulse.size() < at + 1) state.ColumnPulse.resize(at + 1, 0);
+            // A pulse index beyond the entry's range fails and leaves the entry 0.
+            if (auto value = ToInt32(static_cast<double>(g))) state.ColumnPulse[at] = *value;
         }
         if (low == 0 && y > 0) low = y;
         if (high == 9999 && y < 9999) high = y;
@@ -382,6 +399,14 @@ SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outer
         high = 9999;
     }
     return background;
+}
+
+SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outerWidthTwips,
+                                               double outerHeightTwips) {
+    SpeedChartGeometry geometry;
+    geometry.outerWidthTwips = outerWidthTwips;
+    geometry.outerHeightTwips = outerHeightTwips;
+    return BuildSpeedChartBackground(state, geometry);
 }
 
 const char* CheckAnalysisInputs(const DetectionInputs& inputs) {
@@ -441,8 +466,7 @@ AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
     state.RpmCeiling = static_cast<float>(1000.0 * RoundHalfEven(quotient));
 
     state.CurveLast = 0;
-    result.background =
-        BuildSpeedChartBackground(state, geometry.outerWidthTwips, geometry.outerHeightTwips);
+    result.background = BuildSpeedChartBackground(state, geometry);
     state.LastPulse = state.PulseCount - 1;
     result.status = AnalysisStatus::Done;
     return result;

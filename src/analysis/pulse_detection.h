@@ -111,7 +111,10 @@ void RunPulseDetection(WorkingState& state, int peak, int rest, float restSample
 // The outlier pass alone over PulseRpm[0..PulseCount-1]: sets PulseValid and raises RpmCeiling.
 void RunOutlierPass(WorkingState& state, const ProgressCallback& progress = {});
 
-// Rebuilds ColumnPulse and returns the background lines for a chart of the given outer size.
+// Rebuilds ColumnPulse and returns the background lines of the chart's view (state.ChartView)
+// for a chart of the given size.
+SpeedChartBackground BuildSpeedChartBackground(
+    WorkingState& state, const SpeedChartGeometry& geometry = kSpeedChartGeometry);
 SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outerWidthTwips,
                                                double outerHeightTwips);
 

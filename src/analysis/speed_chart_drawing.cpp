@@ -21,6 +21,20 @@ void CopyWhole(ChartCanvas& destination, const ChartCanvas& source, std::uint32_
                           static_cast<std::int64_t>(source.OuterHeightTwips()), operation);
 }
 
+// The time grid and the spread columns, in twips; the speed grid left the chart in pixels.
+void DrawBackgroundLines(ChartCanvas& pct, const SpeedChartBackground& background) {
+    pct.SetScaleMode(ScaleMode::Twips);
+    const double h = pct.OuterHeightTwips();
+    pct.SetLinePattern(LinePattern::Dotted);
+    for (const double x : background.timeGridX) pct.Line(x, h, x, 0, kTimeGridColor);
+    pct.SetLinePattern(LinePattern::Solid);
+    for (const SpreadColumn& column : background.spreads) {
+        pct.Line(column.x, h, column.x, column.high, kHighSpreadColor);
+        pct.Line(column.x, h, column.x, column.low, kLowSpreadColor);
+    }
+    pct.SetScaleMode(ScaleMode::Pixels);
+}
+
 }  // namespace
 
 void BeginAnalysisChart(ChartCanvas& pct) {
@@ -42,23 +56,17 @@ bool DrawAnalysisChart(const AnalysisCharts& charts, const WorkingState& state,
         charts.pct4.SetBackColor(kWhite);
     }
     DrawRpmGrid(charts.pct, charts.pct4, state.RpmCeiling);
-
-    // The background's coordinates are twips; the speed grid left the chart in pixels.
-    ChartCanvas& pct = charts.pct;
-    pct.SetScaleMode(ScaleMode::Twips);
-    const double h = pct.OuterHeightTwips();
-    pct.SetLinePattern(LinePattern::Dotted);
-    for (const double x : background.timeGridX) pct.Line(x, h, x, 0, kTimeGridColor);
-    pct.SetLinePattern(LinePattern::Solid);
-    for (const SpreadColumn& column : background.spreads) {
-        pct.Line(column.x, h, column.x, column.high, kHighSpreadColor);
-        pct.Line(column.x, h, column.x, column.low, kLowSpreadColor);
-    }
-    pct.SetScaleMode(ScaleMode::Pixels);
-
-    CopyWhole(charts.pcttmp, pct, kSrcCopy);
+    DrawBackgroundLines(charts.pct, background);
+    CopyWhole(charts.pcttmp, charts.pct, kSrcCopy);
     CopyWhole(charts.pcttmp2, charts.pct4, kSrcCopy);
     return whiten;
+}
+
+void DrawViewBackground(ChartCanvas& pct, ChartCanvas& pcttmp, const WorkingState& state,
+                        const SpeedChartBackground& background) {
+    DrawSpeedChartGrid(pct, state.RpmCeiling);
+    DrawBackgroundLines(pct, background);
+    CopyWhole(pcttmp, pct, kSrcCopy);
 }
 
 bool Redraw(ChartCanvas& pct, const ChartCanvas& pcttmp, WorkingState& state,

@@ -49,6 +49,12 @@ void EndAnalysisWithTooFewPulses(ChartCanvas& pct);
 bool DrawAnalysisChart(const AnalysisCharts& charts, const WorkingState& state,
                        const SpeedChartBackground& background);
 
+// After the view changed (ChartView): redraws the speed grid and the background of the new view
+// (from BuildSpeedChartBackground) on the speed chart and keeps a copy in pcttmp; the curve is
+// then drawn over it by Redraw.
+void DrawViewBackground(ChartCanvas& pct, ChartCanvas& pcttmp, const WorkingState& state,
+                        const SpeedChartBackground& background);
+
 // Restores the background from pcttmp, computes the 101-point curve (CurvePoints, CurveTime,
 // CurveRpm, CurveLast = 100) and draws it in blue from a dot at its first point. Does nothing
 // before the charts are ready; returns whether it ran.

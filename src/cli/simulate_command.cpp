@@ -152,7 +152,8 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
     CLI::App* cmd = app.add_subcommand(
         "simulate",
         "Write a WAV recording of a simulated run: 1 s steady, full throttle to the end speed, "
-        "1 s of falling speed; prints the full-throttle interval (one line per run)");
+        "1 s of falling speed (with the idle options, a recorder left running); prints the "
+        "full-throttle interval (one line per run)");
     cmd->add_option("OUT", o->out, "The WAV file to write")
         ->required()
         ->check(CLI::Validator(RefuseEmptyFileName, "FILE"));
@@ -175,6 +176,14 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
     cmd->add_option("--runs", o->run.runs,
                     "Full-throttle runs with coasting in between, each starting lower (1 to 20)")
         ->check(CLI::Range(1, 20))
+        ->capture_default_str();
+    cmd->add_option("--idle-before", o->run.idleBefore,
+                    "Seconds of steady speed before the first run (0 to 3600)")
+        ->check(CLI::Range(0.0, 3600.0))
+        ->capture_default_str();
+    cmd->add_option("--idle-after", o->run.idleAfter,
+                    "Seconds of idling after the last run has fallen for a second (0 to 3600)")
+        ->check(CLI::Range(0.0, 3600.0))
         ->capture_default_str();
     cmd->add_option("--rate", o->run.sampleRate,
                     "Sample rate; 48000 and 96000 make a file for convert")

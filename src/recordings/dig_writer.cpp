@@ -25,8 +25,9 @@ std::optional<std::string> BuildDigBytes(const DigitisedSeries& series, std::str
     const double m = series.LastPulse;
     const double lastTime = LastPulseTime(series);
     const MarkerOffsets& mk = series.markers;
-    const double a = mk.x1 * lastTime / mk.width * kTicksPerSecond;
-    const double b = mk.x2 * lastTime / mk.width * kTicksPerSecond;
+    const double span = mk.viewSpan > 0 ? mk.viewSpan : lastTime;
+    const double a = mk.viewFrom * kTicksPerSecond + mk.x1 * span / mk.width * kTicksPerSecond;
+    const double b = mk.viewFrom * kTicksPerSecond + mk.x2 * span / mk.width * kTicksPerSecond;
     const double start = std::min(a, b);
     const double end = std::max(a, b);
 

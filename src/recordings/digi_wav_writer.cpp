@@ -39,8 +39,9 @@ std::optional<std::string> BuildDigiWavBytes(const DigitisedSeries& series, std:
         const double m = series.LastPulse;
         const double lastTime = LastPulseTime(series);
         const MarkerOffsets& mk = series.markers;
-        const double a = kSampleRate * mk.x1 * lastTime / mk.width;
-        const double b = kSampleRate * mk.x2 * lastTime / mk.width;
+        const double span = mk.viewSpan > 0 ? mk.viewSpan : lastTime;
+        const double a = kSampleRate * mk.viewFrom + kSampleRate * mk.x1 * span / mk.width;
+        const double b = kSampleRate * mk.viewFrom + kSampleRate * mk.x2 * span / mk.width;
         const double start = std::min(a, b);
         const double end = std::max(a, b);
 

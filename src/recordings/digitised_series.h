@@ -14,11 +14,14 @@
 namespace torqvista {
 
 // Positions on the speed chart in twips: the left edges of the range markers `limit1` and
-// `limit2` less the left edge of the chart `pct`, and the chart's width.
+// `limit2` less the left edge of the chart `pct`, and the chart's width; with the time the chart
+// shows, from viewFrom over viewSpan seconds (a span of 0: from 0 s to the last pulse).
 struct MarkerOffsets {
     double x1 = 0;
     double x2 = 0;
     double width = 0;
+    double viewFrom = 0;
+    double viewSpan = 0;
 };
 
 struct DigitisedSeries {

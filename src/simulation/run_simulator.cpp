@@ -15,7 +15,6 @@ namespace torqvista {
 
 namespace {
 
-constexpr double kSteadySeconds = 1.0;
 constexpr double kFallingSeconds = 1.0;
 constexpr double kFallingRpmPerSecond = 1500.0;
 constexpr double kStep = 1e-4;  // integration step, seconds
@@ -23,6 +22,7 @@ constexpr double kMaxThrottleSeconds = 120.0;
 constexpr double kMaxRpm = 1e5;
 constexpr int kMaxStrayCount = 1000000;
 constexpr int kMaxRuns = 20;
+constexpr double kMaxIdleSeconds = 3600.0;
 
 // The vehicle data read as the power computation reads them, and the inverse of its model:
 // engine torque at a speed -> rate of change of engine speed.
@@ -187,6 +187,10 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     if (!result.ok()) return result;
 
     if (o.runs < 1 || o.runs > kMaxRuns) result.error = "the runs must be 1 to 20";
+    if (!(o.idleBefore >= 0 && o.idleBefore <= kMaxIdleSeconds) ||
+        !(o.idleAfter >= 0 && o.idleAfter <= kMaxIdleSeconds)) {
+        result.error = "the idle times must lie between 0 and 3600 s";
+    }
     if (!result.ok()) return result;
 
     // The speed course: steady, then each run at full throttle followed by a coast down to the
@@ -197,7 +201,7 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     double phase = 0;
     auto never = [](double) { return false; };
     double t = Integrate(
-        0, kSteadySeconds, rpm, phase, o.pulsesPerRev, [](double) { return 0.0; }, never, pulses);
+        0, o.idleBefore, rpm, phase, o.pulsesPerRev, [](double) { return 0.0; }, never, pulses);
     std::string stall;
     auto fullThrottle = [&](double n) {
         const double rate = model.RpmRate(n, InterpolateTorque(torque, n));
@@ -237,7 +241,7 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     result.throttleTo = result.throttle.front().to;
     const double floorRpm = std::max(o.fromRpm / 2, 300.0);
     t = Integrate(
-        t, kFallingSeconds, rpm, phase, o.pulsesPerRev,
+        t, kFallingSeconds + o.idleAfter, rpm, phase, o.pulsesPerRev,
         [&](double n) { return n > floorRpm ? -kFallingRpmPerSecond : 0.0; }, never, pulses);
     const double duration = t + 0.01;
 

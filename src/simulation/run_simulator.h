@@ -35,6 +35,10 @@ struct SimulationOptions {
     // Full-throttle runs in the recording, 1 to 20. Between two runs the engine coasts down; each
     // coast ends lower than the one before, so that the last run has the largest speed rise.
     int runs = 1;
+    // Seconds of steady speed before the first run, and of idling at the lowest speed after the
+    // last run has fallen for a second: a recorder left running.
+    double idleBefore = 1.0;
+    double idleAfter = 0.0;
 };
 
 struct ThrottleInterval {

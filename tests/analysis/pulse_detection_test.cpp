@@ -366,7 +366,7 @@ TEST(PulseDetectionTest, PulseCountDecidesTheOutcome) {
             EXPECT_FALSE(result.translateMessage);
             EXPECT_EQ(state.RpmCeiling, 0);
             EXPECT_EQ(state.LastPulse, 60);
-            EXPECT_EQ(state.ColumnPulse, (std::vector<std::int16_t>{5, 6}));  // left as it was
+            EXPECT_EQ(state.ColumnPulse, (std::vector<std::int32_t>{5, 6}));  // left as it was
             EXPECT_EQ(state.CurveLast, 100);
         } else {
             EXPECT_EQ(state.RpmCeiling, c.outlierPass ? 4000 : 1000);
