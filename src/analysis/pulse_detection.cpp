@@ -303,6 +303,11 @@ bool HoldsAnalysedSeries(const WorkingState& state) {
     return state.PulseCount >= kFewestPulses && state.LastPulse == state.PulseCount - 1;
 }
 
+bool ResultsBelongToRecording(const WorkingState& state) {
+    return state.ResultsOfLoad != 0 && state.ResultsOfLoad == state.RecordingLoads &&
+           HoldsAnalysedSeries(state);
+}
+
 bool IsDigRecording(const std::string& path) {
     return path.size() >= 3 && path.compare(path.size() - 3, 3, "dig") == 0;
 }
@@ -468,6 +473,7 @@ AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
     state.CurveLast = 0;
     result.background = BuildSpeedChartBackground(state, geometry);
     state.LastPulse = state.PulseCount - 1;
+    state.ResultsOfLoad = state.RecordingLoads;
     result.status = AnalysisStatus::Done;
     return result;
 }

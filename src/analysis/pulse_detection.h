@@ -79,6 +79,11 @@ inline constexpr float kFewestPulses = 50;
 // duration in LastPulse; one that found too few pulses leaves a partial series.
 bool HoldsAnalysedSeries(const WorkingState& state);
 
+// Whether the pulse series, the curve and the results are those of the loaded recording: its
+// last analysis succeeded. Opening another recording, or an analysis that found too few
+// pulses, leaves older results that no output may write under this recording's name.
+bool ResultsBelongToRecording(const WorkingState& state);
+
 // Whether the analysis reads the recording as DIG intervals: its path ends in exactly the three
 // lower-case characters "dig" (an upper-case extension is analysed as sound).
 bool IsDigRecording(const std::string& path);
@@ -95,7 +100,8 @@ int ReadThreshold(const std::string& text);
 const char* CheckAnalysisInputs(const DetectionInputs& inputs);
 
 // Runs the analysis on state.SampleBuffer up to the chart step: input checks, detection, outlier
-// pass, ceiling, CurveLast = 0, ColumnPulse and the background lines, LastPulse. The caller then
+// pass, ceiling, CurveLast = 0, ColumnPulse and the background lines, LastPulse, and marks the
+// results as the loaded recording's (ResultsOfLoad). The caller then
 // samples the stretch (SampleStretch) and recomputes the power. The callbacks refresh
 // `inputs.live` in place when the window's controls change.
 AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,

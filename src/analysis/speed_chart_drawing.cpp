@@ -90,4 +90,13 @@ StretchSampling SampleStretchAndRedraw(ChartCanvas& pct, const ChartCanvas& pctt
     return sampling;
 }
 
+StretchSampling SampleStretchBetweenAndRedraw(ChartCanvas& pct, const ChartCanvas& pcttmp,
+                                              WorkingState& state, MainWindowVars& vars,
+                                              float time1, float time2,
+                                              const SpeedChartGeometry& geometry) {
+    StretchSampling sampling = SampleStretchBetween(state, vars, time1, time2, geometry);
+    Redraw(pct, pcttmp, state, vars, geometry);
+    return sampling;
+}
+
 }  // namespace torqvista

@@ -68,4 +68,9 @@ StretchSampling SampleStretchAndRedraw(ChartCanvas& pct, const ChartCanvas& pctt
                                        double limit1OffsetTwips, double limit2OffsetTwips,
                                        const SpeedChartGeometry& geometry = kSpeedChartGeometry);
 
+// The same for the stretch between two times (either order), as the markers' times give it.
+StretchSampling SampleStretchBetweenAndRedraw(
+    ChartCanvas& pct, const ChartCanvas& pcttmp, WorkingState& state, MainWindowVars& vars,
+    float time1, float time2, const SpeedChartGeometry& geometry = kSpeedChartGeometry);
+
 }  // namespace torqvista

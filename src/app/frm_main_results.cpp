@@ -32,6 +32,16 @@ struct SeriesCopy {
 
 }  // namespace
 
+bool frm_main::ResultsAreCurrent() {
+    if (ResultsBelongToRecording(state_)) return true;
+    // The message names the recording the commands would have written beside.
+    ShowMessage(
+        MessageIcon::Error,
+        trans_.TranslateText("Pro tento záznam nejsou výsledky. Nejprve proveďte analýzu.") + "\n" +
+            state_.RecordingPath);
+    return false;
+}
+
 void frm_main::MyButton8_Click() { SaveDigitised(true); }
 
 void frm_main::MyButton2_Click() { SaveDigitised(false); }
@@ -51,11 +61,16 @@ void frm_main::SaveDigitised(bool dig) {
                                   "again."));
         return;
     }
+    if (!ResultsAreCurrent()) return;
     auto series = std::make_shared<SeriesCopy>();
     series->PulseTime = state_.PulseTime;
     series->PulseRpm = state_.PulseRpm;
     series->LastPulse = state_.LastPulse;
     series->markers = {limit1Twips_, limit2Twips_, static_cast<double>(pct_->outerWidthTwips())};
+    if (!state_.ChartView.empty()) {
+        series->markers.viewFrom = state_.ChartView.from;
+        series->markers.viewSpan = state_.ChartView.to - state_.ChartView.from;
+    }
     auto error = std::make_shared<std::optional<std::string>>();
 
     SetWaitCursor(true);
@@ -75,7 +90,7 @@ void frm_main::SaveDigitised(bool dig) {
 }
 
 void frm_main::MyButton4_Click() {
-    if (state_.RecordingPath.empty()) return;
+    if (state_.RecordingPath.empty() || !ResultsAreCurrent()) return;
     if (const auto error =
             WriteDataFile(PathFromUtf8(state_.RecordingPath + ".dat"), state_, DecimalSeparator()))
         ShowMessage(MessageIcon::Error, *error);
@@ -83,13 +98,13 @@ void frm_main::MyButton4_Click() {
 
 void frm_main::MyButton7_Click() {
     // pct2 keeps its last drawing while the large view is open; that one is never saved.
-    if (state_.RecordingPath.empty()) return;
+    if (state_.RecordingPath.empty() || !ResultsAreCurrent()) return;
     if (const auto error = SaveChartImage(*pct2_, PathFromUtf8(state_.RecordingPath + ".bmp")))
         ShowMessage(MessageIcon::Error, *error);
 }
 
 void frm_main::MyButton11_Click() {
-    if (state_.RecordingPath.empty()) return;
+    if (state_.RecordingPath.empty() || !ResultsAreCurrent()) return;
     // Without its chart the page would show an older one, or none: no preview then.
     if (const auto error =
             SaveChartImage(*pct2_, PathFromUtf8(ReportBitmapPath(state_.RecordingPath)))) {

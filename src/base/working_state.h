@@ -51,6 +51,10 @@ struct WorkingState {
     std::vector<ChartPoint> CurvePoints;  // 0..100, speed chart pixels
     std::vector<float> RpmWindow;         // work window of the trimmed mean
     TimeView ChartView;                   // what the speed chart shows; empty: everything
+    // Accepted opens so far, and the one whose analysis the pulse series and the results come
+    // from (0: none), so that no output pairs one recording's name with another's numbers.
+    std::uint64_t RecordingLoads = 0;
+    std::uint64_t ResultsOfLoad = 0;
 };
 
 // Variables owned by the main window object rather than by the record: they start at 0 with

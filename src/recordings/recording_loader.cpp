@@ -372,6 +372,8 @@ bool ApplyRecording(RecordingLoadResult&& result, WorkingState& state, MainWindo
     state.RecordingPath = std::move(result.RecordingPath);
     state.FileBytes = std::move(result.FileBytes);
     state.SampleBuffer = std::move(result.SampleBuffer);
+    // Results of an earlier recording no longer belong to the one loaded now.
+    ++state.RecordingLoads;
     window.ChannelCount = result.ChannelCount;
     window.SampleRate = result.SampleRate;
     window.BitsPerSample = result.BitsPerSample;

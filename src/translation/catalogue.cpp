@@ -66,6 +66,9 @@ constexpr std::array kTranslated = {
     CatalogueText{"Otevřít", "menu mnuopen"},
     CatalogueText{"Analyzovat", "menu mnuanalyze"},
     CatalogueText{"Ukonči aplikaci", "menu mnukonec"},
+    CatalogueText{"Zobrazení", "menu mnuview"},
+    CatalogueText{"Přiblížit úsek", "menu mnuzoomstretch"},
+    CatalogueText{"Celý záznam", "menu mnuzoomall"},
     // About window.
     CatalogueText{"O aplikaci...", "frmhelp caption"},
     CatalogueText{"[ výroba software na zakázku ]", "frmhelp Label1(2)"},
@@ -84,6 +87,9 @@ constexpr std::array kTranslated = {
     CatalogueText{"Hranice klidu musí být mezi 1-128", "analysis check"},
     CatalogueText{"Počet vzorků pro klid musí být mezi 1-100", "analysis check"},
     CatalogueText{"Hodnota špicky musí být vyšší než hodnota klidu", "analysis check"},
+    // Result commands without results of the loaded recording.
+    CatalogueText{"Pro tento záznam nejsou výsledky. Nejprve proveďte analýzu.",
+                  "save, export and report commands"},
     // Report.
     CatalogueText{"výsledky testu", "report title"},
     CatalogueText{"Soubor: ", "report file line"},

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <span>
 
 #include "base/bmp_encoder.h"
@@ -247,6 +248,18 @@ void DrawingSurface::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) leftPressedInside_ = true;
     const QPointF at = toScale(event->position());
     emit mousePressed(event->button(), event->buttons(), at.x(), at.y());
+}
+
+void DrawingSurface::wheelEvent(QWheelEvent* event) {
+    // Notches of 120 eighths of a degree; touch pads send fractions of one.
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps == 0) {
+        event->ignore();
+        return;
+    }
+    const QPointF at = toScale(event->position());
+    emit wheelTurned(steps, at.x(), at.y());
+    event->accept();
 }
 
 void DrawingSurface::mouseMoveEvent(QMouseEvent* event) {

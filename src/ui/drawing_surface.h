@@ -106,6 +106,9 @@ class DrawingSurface : public QWidget {
     void clicked();
     // The second press of a left double click, which raises no mousePressed and no clicked.
     void doubleClicked();
+    // The mouse wheel turned over the box: `steps` notches (positive away from the user), at x
+    // and y in the current scale.
+    void wheelTurned(double steps, double x, double y);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -115,6 +118,7 @@ class DrawingSurface : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     QSize clientSize() const;
