@@ -189,10 +189,11 @@ class PulseSeries {
 
 double ReadPulsesPerRev(const LiveDetectionInputs& live) { return ReadNumber(live.pulsesPerRev); }
 
-void DetectSound(WorkingState& state, PulseSeries& series, int p, int r, float restSamples,
-                 const LiveDetectionInputs& live, const ProgressCallback& progress) {
-    const std::uint8_t* b = state.SampleBuffer.data();
-    const std::size_t last = state.SampleBuffer.size() - 1;
+void DetectSound(std::span<const std::uint8_t> samples, PulseSeries& series, int p, int r,
+                 float restSamples, const LiveDetectionInputs& live,
+                 const ProgressCallback& progress) {
+    const std::uint8_t* b = samples.data();
+    const std::size_t last = samples.size() - 1;
     const std::size_t end = last + 1;
     // r > D for a whole count r: the floor(D) + 1st quiet sample re-arms the detector.
     const auto need = static_cast<std::uint32_t>(std::floor(restSamples)) + 1;
@@ -237,10 +238,10 @@ void DetectSound(WorkingState& state, PulseSeries& series, int p, int r, float r
     }
 }
 
-void DetectDig(WorkingState& state, PulseSeries& series, const LiveDetectionInputs& live,
-               const ProgressCallback& progress) {
-    const std::uint8_t* b = state.SampleBuffer.data();
-    const std::size_t last = state.SampleBuffer.size() - 1;
+void DetectDig(std::span<const std::uint8_t> samples, PulseSeries& series,
+               const LiveDetectionInputs& live, const ProgressCallback& progress) {
+    const std::uint8_t* b = samples.data();
+    const std::size_t last = samples.size() - 1;
     double sum = 0;
     double pulsesPerRev = ReadPulsesPerRev(live);
     for (std::size_t i = kFirstSample; i <= last; ++i) {
@@ -288,12 +289,18 @@ class SlidingSortedWindow {
 
 void RunPulseDetection(WorkingState& state, int peak, int rest, float restSamples,
                        const LiveDetectionInputs& live, const ProgressCallback& progress) {
+    RunPulseDetection(state, state.SampleBuffer, peak, rest, restSamples, live, progress);
+}
+
+void RunPulseDetection(WorkingState& state, std::span<const std::uint8_t> samples, int peak,
+                       int rest, float restSamples, const LiveDetectionInputs& live,
+                       const ProgressCallback& progress) {
     PulseSeries series(state);
-    if (state.SampleBuffer.size() > kFirstSample) {
+    if (samples.size() > kFirstSample) {
         if (IsDigRecording(state.RecordingPath)) {
-            DetectDig(state, series, live, progress);
+            DetectDig(samples, series, live, progress);
         } else {
-            DetectSound(state, series, peak, rest, restSamples, live, progress);
+            DetectSound(samples, series, peak, rest, restSamples, live, progress);
         }
     }
     series.Finish();
@@ -439,6 +446,12 @@ const char* CheckAnalysisInputs(const DetectionInputs& inputs) {
 AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
                                 const AnalysisProgress& progress,
                                 const SpeedChartGeometry& geometry) {
+    return AnalyseSamples(state, state.SampleBuffer, inputs, progress, geometry);
+}
+
+AnalysisResult AnalyseSamples(WorkingState& state, std::span<const std::uint8_t> samples,
+                              DetectionInputs& inputs, const AnalysisProgress& progress,
+                              const SpeedChartGeometry& geometry) {
     AnalysisResult result;
     if (state.RecordingPath.empty()) return result;
 
@@ -457,7 +470,7 @@ AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
     }
 
     state.RpmCeiling = 0;
-    RunPulseDetection(state, p, r, restSamples, inputs.live, progress.detecting);
+    RunPulseDetection(state, samples, p, r, restSamples, inputs.live, progress.detecting);
 
     if (state.PulseCount < kFewestPulses) {
         result.status = AnalysisStatus::TooFewPulses;

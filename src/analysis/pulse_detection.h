@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -108,11 +109,20 @@ AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
                                 const AnalysisProgress& progress = {},
                                 const SpeedChartGeometry& geometry = kSpeedChartGeometry);
 
+// The same on a recording's sample buffer held elsewhere (the window's, read in place while the
+// work runs): `state` receives the series and supplies the recording's path.
+AnalysisResult AnalyseSamples(WorkingState& state, std::span<const std::uint8_t> samples,
+                              DetectionInputs& inputs, const AnalysisProgress& progress = {},
+                              const SpeedChartGeometry& geometry = kSpeedChartGeometry);
+
 // The detection alone (inputs already checked): re-creates the pulse arrays and fills them from
 // state.SampleBuffer, by DIG or sound rules after the recording's path. `live` is read again
 // after every report, so a change the callback makes applies to the samples that follow.
 void RunPulseDetection(WorkingState& state, int peak, int rest, float restSamples,
                        const LiveDetectionInputs& live, const ProgressCallback& progress = {});
+void RunPulseDetection(WorkingState& state, std::span<const std::uint8_t> samples, int peak,
+                       int rest, float restSamples, const LiveDetectionInputs& live,
+                       const ProgressCallback& progress = {});
 
 // The outlier pass alone over PulseRpm[0..PulseCount-1]: sets PulseValid and raises RpmCeiling.
 void RunOutlierPass(WorkingState& state, const ProgressCallback& progress = {});

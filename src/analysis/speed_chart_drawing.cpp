@@ -71,13 +71,17 @@ void DrawViewBackground(ChartCanvas& pct, ChartCanvas& pcttmp, const WorkingStat
 
 bool Redraw(ChartCanvas& pct, const ChartCanvas& pcttmp, WorkingState& state,
             const MainWindowVars& vars, const SpeedChartGeometry& geometry) {
-    if (!state.ChartsReady) return false;
+    if (!ComputeSpeedCurve(state, vars, geometry)) return false;
+    DrawSpeedCurve(pct, pcttmp, state);
+    return true;
+}
+
+void DrawSpeedCurve(ChartCanvas& pct, const ChartCanvas& pcttmp, const WorkingState& state) {
+    if (!state.ChartsReady || state.CurvePoints.empty()) return;
     CopyWhole(pct, pcttmp, kSrcCopy);
-    ComputeSpeedCurve(state, vars, geometry);
     const ChartPoint& first = state.CurvePoints.front();
     pct.Point(first.x, first.y);
     for (const ChartPoint& point : state.CurvePoints) pct.LineTo(point.x, point.y, kCurveColor);
-    return true;
 }
 
 StretchSampling SampleStretchAndRedraw(ChartCanvas& pct, const ChartCanvas& pcttmp,

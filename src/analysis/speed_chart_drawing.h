@@ -61,6 +61,10 @@ void DrawViewBackground(ChartCanvas& pct, ChartCanvas& pcttmp, const WorkingStat
 bool Redraw(ChartCanvas& pct, const ChartCanvas& pcttmp, WorkingState& state,
             const MainWindowVars& vars, const SpeedChartGeometry& geometry = kSpeedChartGeometry);
 
+// The drawing part of Redraw alone, for a curve computed elsewhere (CurvePoints): restores the
+// background from pcttmp and draws the curve in blue from a dot at its first point.
+void DrawSpeedCurve(ChartCanvas& pct, const ChartCanvas& pcttmp, const WorkingState& state);
+
 // Samples the stretch between the range markers and redraws; the caller then writes pointsText
 // into Text1 and runs the power update.
 StretchSampling SampleStretchAndRedraw(ChartCanvas& pct, const ChartCanvas& pcttmp,

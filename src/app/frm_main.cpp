@@ -15,6 +15,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "analysis/mouse_buttons.h"
 #include "analysis/rpm_grid.h"
@@ -776,10 +777,11 @@ void frm_main::MyButton1_Click() {
     }
     SetWaitCursor(true);
     BeginAnalysisChart(*pctCanvas_);
-    // The work runs on its own copy of the recording; the working state changes only when it
-    // hands back, on this thread.
+    // The work writes its own series; the working state changes only when it hands back, on this
+    // thread. It reads the recording in place: nothing can replace the recording while a command
+    // runs (opening is refused), and a copy would stop the window for a long recording.
     auto analysed = std::make_shared<WorkingState>();
-    analysed->SampleBuffer = state_.SampleBuffer;
+    const std::span<const std::uint8_t> samples(state_.SampleBuffer);
     analysed->RecordingPath = state_.RecordingPath;
     analysed->ChartsReady = state_.ChartsReady;
     // The chart keeps its view when the same recording is analysed again.
@@ -788,7 +790,7 @@ void frm_main::MyButton1_Click() {
     auto result = std::make_shared<AnalysisResult>();
     const bool started = StartLongCommand(
         Utf8(trans_.TranslateText("[ Analyzuji... ]")),
-        [this, analysed, result, inputs]() mutable {
+        [this, analysed, samples, result, inputs]() mutable {
             // Each loop reports under its own phase; the live inputs are refreshed at every report.
             auto report = [this, &inputs](int phase) {
                 return [this, &inputs, phase](std::uint64_t done, std::uint64_t total) {
@@ -796,8 +798,8 @@ void frm_main::MyButton1_Click() {
                     command_.ReadLiveInputs(inputs.live);
                 };
             };
-            *result = AnalyseRecording(
-                *analysed, inputs,
+            *result = AnalyseSamples(
+                *analysed, samples, inputs,
                 AnalysisProgress{report(kDetectingPhase), report(kCheckingOutliersPhase)});
         },
         [this, analysed, result] { FinishAnalysis(std::move(*result), std::move(*analysed)); });
@@ -850,8 +852,9 @@ void frm_main::FinishAnalysis(AnalysisResult result, WorkingState analysed) {
     positTime_ = axis.TimeAtOffset(positTwips_);
     viewReady_ = true;
     SetViewCommandsEnabled(true);
-    SampleStretch();
 
+    // Enabled before the stretch is sampled: a long stretch is smoothed as a command of its own,
+    // which keeps the commands that would conflict with it disabled until it is done.
     for (const char* name : {"MyButton1", "MyButton2", "MyButton3", "MyButton4", "MyButton7",
                              "MyButton8", "MyButton11"})
         buttons_.at(name)->setEnabled(true);
@@ -864,6 +867,7 @@ void frm_main::FinishAnalysis(AnalysisResult result, WorkingState analysed) {
     mnuanalyze_->setEnabled(true);
     analyseWasEnabled_ = true;
     menuAnalyseWasEnabled_ = true;
+    SampleStretch();
     DrawSignal(0);
     DrawPulseBars(0);
 }
@@ -871,9 +875,48 @@ void frm_main::FinishAnalysis(AnalysisResult result, WorkingState analysed) {
 // ---- Speed chart -----------------------------------------------------------------------------
 
 void frm_main::SampleStretch() {
-    stretch_ = SampleStretchBetweenAndRedraw(*pctCanvas_, *pcttmpCanvas_, state_, vars_,
-                                             static_cast<float>(limit1Time_),
-                                             static_cast<float>(limit2Time_));
+    const auto time1 = static_cast<float>(limit1Time_);
+    const auto time2 = static_cast<float>(limit2Time_);
+    const StretchSampling times = StretchTimes(time1, time2);
+    if (!(ReadNumber(times.pointsText) > kPointsSmoothedHere)) {
+        stretch_ =
+            SampleStretchBetweenAndRedraw(*pctCanvas_, *pcttmpCanvas_, state_, vars_, time1, time2);
+        FinishStretch();
+        return;
+    }
+    // A long stretch (the whole of a long recording) takes a second or more to smooth: the work
+    // reads the pulse series in place (no command can change it while one runs) and computes the
+    // curve into its own record; the window keeps answering and shows it when it is done.
+    auto curve = std::make_shared<WorkingState>();
+    curve->ChartsReady = state_.ChartsReady;
+    curve->RpmCeiling = state_.RpmCeiling;
+    // The view as its two times: the curve's record holds no series to take the whole one from.
+    const SpeedChartAxis axis(state_);
+    curve->ChartView = {axis.from(), axis.to()};
+    auto points = std::make_shared<MainWindowVars>();
+    const WorkingState& series = state_;
+    StartLongCommand(
+        Utf8(trans_.TranslateText("[ Analyzuji... ]")),
+        [curve, points, times, &series] {
+            SampleStretchPoints(series, SpeedChartAxis(*curve), times, curve->RpmPoints,
+                                points->PointCount, curve->RpmWindow);
+            ComputeSpeedCurve(*curve, *points);
+        },
+        [this, curve, points, times] {
+            state_.RpmPoints = std::move(curve->RpmPoints);
+            state_.RpmWindow = std::move(curve->RpmWindow);
+            state_.CurvePoints = std::move(curve->CurvePoints);
+            state_.CurveTime = std::move(curve->CurveTime);
+            state_.CurveRpm = std::move(curve->CurveRpm);
+            state_.CurveLast = curve->CurveLast;
+            vars_.PointCount = points->PointCount;
+            stretch_ = times;
+            DrawSpeedCurve(*pctCanvas_, *pcttmpCanvas_, state_);
+            FinishStretch();
+        });
+}
+
+void frm_main::FinishStretch() {
     findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(Utf8(stretch_.pointsText));
     MyButton6_Click();
 }

@@ -49,6 +49,10 @@ inline constexpr const char* kSettingsApplication = "Torqvista";
 inline constexpr const char* kSettingsSection = "Settings";
 inline constexpr const char* kLanguageKey = "Language";
 
+// Stretches with more points than this are smoothed on the worker thread (its smoothing grows
+// with the square of the points: about 10 ms here).
+inline constexpr double kPointsSmoothedHere = 2000;
+
 // The client area below the menu bar, in pixels.
 inline constexpr int kClientWidth = 891;
 inline constexpr int kClientHeight = 587;
@@ -163,7 +167,10 @@ class frm_main : public QMainWindow {
     void PlaceThresholdLines();
     void DrawSignal(double start);
     void DrawPulseBars(double first);
+    // Samples the markers' stretch, redraws the curve and updates the power; a stretch of more
+    // than kPointsSmoothedHere points is smoothed on the worker.
     void SampleStretch();
+    void FinishStretch();
     void DrawPowerChartGrid(double powerTop, double torqueTop, double rpmTop);
     // Places a marker at an offset from the chart's left edge; its time follows.
     void MoveMarkerTo(QWidget* marker, double& offsetTwips, double& time, double newOffsetTwips);

@@ -27,7 +27,7 @@ ResolutionCheck CheckStretchResolution(const WorkingState& state, const StretchS
     ResolutionCheck check;
     const SpeedChartAxis axis(state, geometry);
     if (!axis.usable() || axis.TimeQuantum() <= kFineTimeQuantum) return check;
-    if (pointCount > kMostComparedPoints) {
+    if (axis.TimeQuantum() >= kCoarseTimeQuantum || pointCount > kMostComparedPoints) {
         check.tooCoarse = true;
         return check;
     }

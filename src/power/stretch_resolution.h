@@ -16,6 +16,9 @@ namespace torqvista {
 // A quantum at or below which the maxima stay within 1 % of the finely placed stretch's, for
 // stretches of 2 to 15 s (found with simulated runs over every placement of the pixel grid).
 inline constexpr double kFineTimeQuantum = 0.01;
+// A quantum from which the rounding moves the maxima by more than 1 % for stretches of every
+// length (four pixels or fewer between points): too coarse without further check.
+inline constexpr double kCoarseTimeQuantum = 0.05;
 // The quantum of the finely placed stretch the results are compared with.
 inline constexpr double kReferenceTimeQuantum = 0.001;
 // Maxima further apart than this from the finely placed stretch's are wrong.
@@ -32,7 +35,8 @@ struct ResolutionCheck {
 };
 
 // Checks the results in `state` (the power computed from the stretch `sampling` on the state's
-// chart view) against the same stretch placed at kReferenceTimeQuantum, computed with the same
+// chart view): fine up to kFineTimeQuantum, too coarse from kCoarseTimeQuantum, and in between
+// compared with the same stretch placed at kReferenceTimeQuantum and computed with the same
 // inputs. Reads the state only.
 ResolutionCheck CheckStretchResolution(const WorkingState& state, const StretchSampling& sampling,
                                        int pointCount, const VehicleInputs& inputs,

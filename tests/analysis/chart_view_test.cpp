@@ -82,9 +82,10 @@ Maxima Finely(WorkingState& state, const VehicleInputs& vehicle, double from, do
     return Evaluate(state, vehicle, from, to, {from - 0.01, from - 0.01 + 0.0001 * 504});
 }
 
-// Below the fine quantum the points' rounding to pixel columns moves the maxima by less than 1 %,
-// wherever the pixel grid falls: such charts need no check.
-TEST(ChartViewTest, ChartsAtTheFineQuantumKeepTheMaximaWithinOnePercent) {
+// Up to the fine quantum the points' rounding to pixel columns moves the maxima by less than 1 %,
+// wherever the pixel grid falls: such charts need no check. From the coarse quantum on, some
+// placement of the grid moves them by more for runs of every length: such charts always warn.
+TEST(ChartViewTest, TheQuantumLimitsHoldForRunsOfEveryLength) {
     for (const char* gear : {"4.6", "3.8", "3.2", "2.6", "2.1", "1.9"}) {
         const SimulationOptions o = Engine(gear, 7000);
         const SimulationResult sim = SimulateRun(o);
@@ -92,16 +93,21 @@ TEST(ChartViewTest, ChartsAtTheFineQuantumKeepTheMaximaWithinOnePercent) {
         WorkingState state = Analysed(sim);
         const double from = sim.throttleFrom, to = sim.throttleTo;
         const Maxima fine = Finely(state, o.vehicle, from, to);
-        for (const double quantum : {0.005, kFineTimeQuantum}) {
+        for (const double quantum : {0.005, kFineTimeQuantum, kCoarseTimeQuantum}) {
+            double worst = 0;
             for (int phase = 0; phase < 8; ++phase) {
                 const double start = from - 0.1 - quantum * phase / 8;
                 const Maxima m =
                     Evaluate(state, o.vehicle, from, to, {start, start + quantum * 504});
-                SCOPED_TRACE(testing::Message()
-                             << "gear " << gear << ", quantum " << quantum << ", phase " << phase);
-                EXPECT_LE(Deviation(m.power, fine.power), kResolutionTolerance);
-                EXPECT_LE(Deviation(m.torque, fine.torque), kResolutionTolerance);
-                EXPECT_FALSE(m.warned);
+                worst = std::max(
+                    {worst, Deviation(m.power, fine.power), Deviation(m.torque, fine.torque)});
+                EXPECT_EQ(m.warned, quantum >= kCoarseTimeQuantum);
+            }
+            SCOPED_TRACE(testing::Message() << "gear " << gear << ", quantum " << quantum);
+            if (quantum <= kFineTimeQuantum) {
+                EXPECT_LE(worst, kResolutionTolerance);
+            } else {
+                EXPECT_GT(worst, kResolutionTolerance);
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
 #include <cstdio>
@@ -228,6 +229,40 @@ TEST_F(SpeedChartViewTest, ResultCommandsNeverWriteOneRecordingsResultsUnderAnot
     Click("MyButton4");
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_TRUE(fs::exists(longRun->string() + ".dat"));
+}
+
+// A stretch of many points (the whole of a long recording) is smoothed on the worker: the window
+// answers meanwhile, and the curve it then shows is the tool's.
+TEST_F(SpeedChartViewTest, ALongStretchIsSmoothedWhileTheWindowAnswers) {
+    const fs::path longer = *dir / "longer.wav";
+    SimulationOptions options;
+    options.bitsPerSample = 8;
+    options.channels = 1;
+    options.idleAfter = 480;
+    test::WriteBytes(longer, SimulateRun(options).wav);
+    frm_main* w = window();
+    Open(longer);
+    Click("MyButton1");
+    // The analysis, then the smoothing of its default stretch, as commands of their own.
+    bool smoothing = false;
+    while (w->CommandRunning()) {
+        if (w->state().PulseCount > 0 && w->vars().PointCount == 0 &&
+            Control("Frame1")->isVisible() && w->state().CurveLast == 0)
+            smoothing = true;
+        QTest::qWait(1);
+    }
+    EXPECT_TRUE(smoothing);
+    ASSERT_GT(w->vars().PointCount, kPointsSmoothedHere);
+    EXPECT_EQ(w->state().CurveLast, 100);
+    EXPECT_TRUE(Control("MyButton1")->isEnabled());
+    EXPECT_TRUE(Warned());
+    const auto run = test::RunCli({"analyse", longer.string(), "--json", "-"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto tool = nlohmann::json::parse(run.out);
+    EXPECT_EQ(tool["stretch"]["point_count"].get<int>(), w->vars().PointCount);
+    EXPECT_EQ(Floats(tool["curve"]["time"]), w->state().CurveTime);
+    EXPECT_EQ(Floats(tool["power"]["power"]), w->state().PowerCurve);
+    EXPECT_EQ(Control<QLineEdit>("Text1")->text().toInt(), w->vars().PointCount);
 }
 
 }  // namespace
