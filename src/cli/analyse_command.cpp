@@ -187,9 +187,8 @@ int RunAnalyse(AnalyseOptions& o) {
         throw CLI::ValidationError("--unit", "must be kW, HP or PS");
     }
     const ChosenCorrection correction = ChooseCorrection(o.correction, o.vehicle);
-    if (!correction.own && !correction.factor) {
-        std::cerr << "the weather gives no " << correction.formula->name
-                  << " correction factor (temperature, pressure or humidity out of range)\n";
+    if (!correction.refusal.empty()) {
+        std::cerr << correction.refusal << '\n';
         return kExitRejected;
     }
     const std::vector<std::pair<std::string, std::string*>> outputs = {
