@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,18 +187,30 @@ int Replace(const fs::path& target, std::string_view content, const struct stat*
     return err;
 }
 
+// Waits for the exclusive lock every writer of this program takes on a regular file it rewrites
+// in place, so that two writers at once (two tools, or the window and a tool) leave one whole
+// content each in turn instead of a mix. The lock belongs to the open file and goes with its
+// descriptor. Where the file system keeps no locks the file is written as before.
+void LockForRewrite(int fd) {
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
 // Writes into the existing file itself. A regular file gets its old content back when the write
 // fails. Returns 0 or an errno value.
 int WriteInPlace(const fs::path& target, std::string_view content, bool regular) {
-    std::optional<std::vector<std::uint8_t>> saved;
-    if (regular) {
-        ReadResult old = ReadWholeFile(target);
-        if (old.ok()) saved = std::move(old.bytes);
-    }
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | (regular ? O_TRUNC : 0));
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     int err = 0;
-    if (!WriteAllToDescriptor(fd, content)) err = errno;
+    std::optional<std::vector<std::uint8_t>> saved;
+    if (regular) {
+        // The old content is read, and the file emptied, only once this writer has its turn.
+        LockForRewrite(fd);
+        ReadResult old = ReadWholeFile(target);
+        if (old.ok()) saved = std::move(old.bytes);
+        if (::ftruncate(fd, 0) != 0) err = errno;
+    }
+    if (err == 0 && !WriteAllToDescriptor(fd, content)) err = errno;
     if (err == 0 && regular && ::fsync(fd) != 0) err = errno;
     if (err != 0 && saved) {
         if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0) {

@@ -6,8 +6,9 @@
 // replaced file keeps its mode. Where replacing would be wrong the file is written in place: a
 // device or FIFO, a file with several hard links (each name keeps seeing the same file, as
 // careful editors do), a writable file in a folder that allows no new file. An in-place write of
-// a regular file puts the old content back when it fails. Errors come back as a message that
-// names the file and the reason.
+// a regular file holds an exclusive advisory lock on it (flock), which every writer of this
+// program takes, so that writers at once take turns, and puts the old content back when it
+// fails. Errors come back as a message that names the file and the reason.
 
 #include <cstdint>
 #include <filesystem>
