@@ -45,6 +45,13 @@ std::optional<std::string> WriteFileAtomically(
 std::optional<std::string> RefuseClashingOutputs(const std::vector<std::filesystem::path>& inputs,
                                                  const std::vector<std::filesystem::path>& outputs);
 
+// Refuses outputs of which one cannot be written, before any is: each is checked as a write
+// checks it before it builds the content (a name component or a path too long for the system, a
+// missing folder or a file where a folder should be, a folder in the file's place, a read-only
+// file). Returns the first one's message, or nullopt.
+std::optional<std::string> RefuseUnwritableOutputs(
+    const std::vector<std::filesystem::path>& outputs);
+
 // Reads from a file descriptor until `size` bytes are in or the file ends, retrying after
 // interruptions. Returns the count read, or -1 with errno set.
 std::int64_t ReadFromDescriptor(int fd, std::uint8_t* into, std::size_t size);

@@ -212,6 +212,10 @@ int RunAnalyse(AnalyseOptions& o) {
         std::cerr << *clash << '\n';
         return kExitUsage;
     }
+    if (const auto unwritable = RefuseUnwritableOutputs(files)) {
+        std::cerr << *unwritable << '\n';
+        return kExitFile;
+    }
 
     WorkingState state;
     MainWindowVars vars;
