@@ -428,6 +428,9 @@ TEST(SimulateCommand, WrongValuesAreUsageErrors) {
                                                {"--channels", "3"},
                                                {"--sensor", "optical"},
                                                {"--torque", "1000:x"},
+                                               {"--torque", "1000:1e6,7000:1e6"},
+                                               {"--torque", "1000:85,7000:5001"},
+                                               {"--torque", "0:-1,1000:85"},
                                                {"--from-rpm", "7000"},
                                                {"--gear", "0"},
                                                {"--cd", "1e100"},
@@ -452,6 +455,8 @@ TEST(SimulateCommand, WrongValuesAreUsageErrors) {
         EXPECT_FALSE(std::filesystem::exists(out)) << args[0];
     }
     EXPECT_EQ(RunCli({"simulate", (dir / "no" / "x.wav").string()}).status, 3);
+    // The torque range's ends are engines' values.
+    EXPECT_EQ(RunCli({"simulate", out, "--torque", "0:0,1000:85,7000:5000"}).status, 0);
 }
 
 }  // namespace
