@@ -57,8 +57,9 @@ std::optional<double> CorrectionFactor(const CorrectionFormula& formula, double 
 // pressure is fitted from -45 to 60 degrees (WMO Guide, Annex 4.B). The standards' own formulas
 // scale the power by the density of the air the engine breathes and hold for the air a road
 // vehicle meets: -60 to 60 degrees spans the coldest and hottest weather where cars are driven,
-// 300 to 1200 hPa lies below the pressure on the highest roads (about 500 hPa at 5800 m) and
-// above the highest ever measured at sea level (1084 hPa). A simulated run takes the same range.
+// 300 to 1200 hPa lies below the pressure on the highest roads (about 490 hPa at 5800 m) and
+// above the highest ever measured at sea level (about 1085 hPa). A simulated run takes the same
+// range.
 inline constexpr double kVapourFormulaMinCelsius = -45.0;
 inline constexpr double kVapourFormulaMaxCelsius = 60.0;
 inline constexpr double kRoadAirMinCelsius = -60.0;
@@ -88,8 +89,8 @@ struct CorrectionOutcome {
 
 // The factor of a standard at the given weather, or the reason there is none. A named standard
 // refuses weather beyond its range. The program's own factor is computed at every key press in
-// the window, through inputs as odd as the 1, 10 and 101 hPa on the way to 1018; it keeps giving
-// today's numbers wherever its formula gives a number above 0 and is refused only for a factor
+// the window, through inputs as odd as the 1, 10 and 101 hPa on the way to 1018; it keeps the
+// window's numbers wherever its formula gives a number above 0 and is refused only for a factor
 // of 0 or below. Without a correction the weather is not read.
 CorrectionOutcome CheckCorrection(const CorrectionFormula& formula, double celsius,
                                   double pressureHpa, std::optional<double> humidityPercent);

@@ -136,9 +136,9 @@ TEST(CorrectionStandardsTest, WeatherBeyondAFormulasRangeIsRefusedWithTheReason)
 }
 
 // The window computes the own factor at every key press: the texts on the way to an ordinary
-// weather, and weather no road sees, keep today's factor; where the formula gives no number the
-// power computation stops by itself, as it always did.
-TEST(CorrectionStandardsTest, OwnFactorKeepsTodaysNumbersAtEveryPositiveFactor) {
+// weather, and weather no road sees, keep the formula's factor; where the formula gives no number
+// the power computation stops by itself, as it always did.
+TEST(CorrectionStandardsTest, OwnFactorKeepsItsNumbersAtEveryPositiveFactor) {
     const CorrectionFormula& j1349 = CorrectionFormulaOf(CorrectionStandard::SaeJ1349);
     for (const double pressure : {1.0, 10.0, 101.0, 1018.0, 200.0, 1500.0, 6000.0}) {
         for (const double celsius : {-1.0, 2.0, 25.0, 80.0, 250.0}) {
