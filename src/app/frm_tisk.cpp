@@ -53,8 +53,7 @@ frm_tisk::frm_tisk(const WorkingState& state, Trans& trans, const ReportInputs& 
     // The page is shown as written; when it could not be written, as built.
     std::unique_ptr<QTextDocument> document;
     if (written_) document = LoadReportDocument(htmlPath, bitmapPath).document;
-    if (!document)
-        document = MakeReportDocument(page, QImage(QString::fromStdString(bitmapPath.string())));
+    if (!document) document = MakeReportDocument(page, LoadChartImage(bitmapPath));
     document_ = document.release();
     document_->setParent(WebBrowser1);
     WebBrowser1->setDocument(document_);

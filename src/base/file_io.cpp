@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,18 +187,30 @@ int Replace(const fs::path& target, std::string_view content, const struct stat*
     return err;
 }
 
+// Waits for the exclusive lock every writer of this program takes on a regular file it rewrites
+// in place, so that two writers at once (two tools, or the window and a tool) leave one whole
+// content each in turn instead of a mix. The lock belongs to the open file and goes with its
+// descriptor. Where the file system keeps no locks the file is written as before.
+void LockForRewrite(int fd) {
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
 // Writes into the existing file itself. A regular file gets its old content back when the write
 // fails. Returns 0 or an errno value.
 int WriteInPlace(const fs::path& target, std::string_view content, bool regular) {
-    std::optional<std::vector<std::uint8_t>> saved;
-    if (regular) {
-        ReadResult old = ReadWholeFile(target);
-        if (old.ok()) saved = std::move(old.bytes);
-    }
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | (regular ? O_TRUNC : 0));
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     int err = 0;
-    if (!WriteAllToDescriptor(fd, content)) err = errno;
+    std::optional<std::vector<std::uint8_t>> saved;
+    if (regular) {
+        // The old content is read, and the file emptied, only once this writer has its turn.
+        LockForRewrite(fd);
+        ReadResult old = ReadWholeFile(target);
+        if (old.ok()) saved = std::move(old.bytes);
+        if (::ftruncate(fd, 0) != 0) err = errno;
+    }
+    if (err == 0 && !WriteAllToDescriptor(fd, content)) err = errno;
     if (err == 0 && regular && ::fsync(fd) != 0) err = errno;
     if (err != 0 && saved) {
         if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0) {
@@ -247,18 +260,29 @@ std::optional<std::string> WriteFileAtomically(const fs::path& path, std::string
     });
 }
 
-std::optional<std::string> WriteFileAtomically(
-    const fs::path& path, const std::function<bool(std::string& chunk)>& produce) {
-    if (path.empty()) return CannotWrite(path, "no file name given");
-    fs::path target;
-    int err = 0;
-    if (!FollowLinks(path, target, err)) return CannotWrite(path, std::strerror(err));
+namespace {
 
+// The file a write lands in, as found before anything is written.
+struct OutputTarget {
+    fs::path target;  // symlinks followed
     struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) return CannotWrite(path, std::strerror(errno));
-    if (exists && S_ISDIR(st.st_mode)) return CannotWrite(path, std::strerror(EISDIR));
-    if (!exists) {
+    bool exists = false;
+    bool regular = false;
+};
+
+// What a write can tell before it builds the content: a name the system cannot take (a
+// component or the whole path too long), a missing folder or a file where a folder should be, a
+// folder in the file's place, a read-only file. An error message naming the file, or nullopt.
+std::optional<std::string> ExamineOutput(const fs::path& path, OutputTarget& out) {
+    if (path.empty()) return CannotWrite(path, "no file name given");
+    int err = 0;
+    if (!FollowLinks(path, out.target, err)) return CannotWrite(path, std::strerror(err));
+    const fs::path& target = out.target;
+
+    out.exists = ::stat(target.c_str(), &out.st) == 0;
+    if (!out.exists && errno != ENOENT) return CannotWrite(path, std::strerror(errno));
+    if (out.exists && S_ISDIR(out.st.st_mode)) return CannotWrite(path, std::strerror(EISDIR));
+    if (!out.exists) {
         // A missing folder, or a file where a folder should be, is named as such.
         fs::path folder = target.parent_path();
         if (folder.empty()) folder = ".";
@@ -267,26 +291,45 @@ std::optional<std::string> WriteFileAtomically(
         if (!S_ISDIR(fst.st_mode)) return CannotWrite(path, std::strerror(ENOTDIR));
         if (target.filename().empty()) return CannotWrite(path, std::strerror(EISDIR));
     }
-    const bool regular = exists && S_ISREG(st.st_mode);
-    if (regular) {
+    out.regular = out.exists && S_ISREG(out.st.st_mode);
+    if (out.regular) {
         // Root may write anywhere; a file without any write permission is still not to be
         // overwritten.
-        if ((st.st_mode & 0222) == 0) return CannotWrite(path, "the file is read-only");
+        if ((out.st.st_mode & 0222) == 0) return CannotWrite(path, "the file is read-only");
         if (::access(target.c_str(), W_OK) != 0) return CannotWrite(path, std::strerror(errno));
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> WriteFileAtomically(
+    const fs::path& path, const std::function<bool(std::string& chunk)>& produce) {
+    OutputTarget out;
+    if (auto error = ExamineOutput(path, out)) return error;
+    const fs::path& target = out.target;
 
     std::string chunk;
     if (!produce(chunk)) return CannotWrite(path, "the content could not be made");
 
-    if (exists && (!regular || st.st_nlink > 1)) {
+    int err = 0;
+    if (out.exists && (!out.regular || out.st.st_nlink > 1)) {
         // Devices and FIFOs are written, not replaced; a hard-linked file stays one file.
-        err = WriteInPlace(target, chunk, regular);
+        err = WriteInPlace(target, chunk, out.regular);
     } else {
         bool noNewFile = false;
-        err = Replace(target, chunk, exists ? &st : nullptr, noNewFile);
-        if (err != 0 && noNewFile && exists) err = WriteInPlace(target, chunk, true);
+        err = Replace(target, chunk, out.exists ? &out.st : nullptr, noNewFile);
+        if (err != 0 && noNewFile && out.exists) err = WriteInPlace(target, chunk, true);
     }
     if (err != 0) return CannotWrite(path, std::strerror(err));
+    return std::nullopt;
+}
+
+std::optional<std::string> RefuseUnwritableOutputs(const std::vector<fs::path>& outputs) {
+    for (const fs::path& output : outputs) {
+        OutputTarget out;
+        if (const auto error = ExamineOutput(output, out)) return *error + "; nothing was written";
+    }
     return std::nullopt;
 }
 

@@ -6,8 +6,9 @@
 // replaced file keeps its mode. Where replacing would be wrong the file is written in place: a
 // device or FIFO, a file with several hard links (each name keeps seeing the same file, as
 // careful editors do), a writable file in a folder that allows no new file. An in-place write of
-// a regular file puts the old content back when it fails. Errors come back as a message that
-// names the file and the reason.
+// a regular file holds an exclusive advisory lock on it (flock), which every writer of this
+// program takes, so that writers at once take turns, and puts the old content back when it
+// fails. Errors come back as a message that names the file and the reason.
 
 #include <cstdint>
 #include <filesystem>
@@ -43,6 +44,13 @@ std::optional<std::string> WriteFileAtomically(
 // nothing. Returns a message naming both files, or nullopt.
 std::optional<std::string> RefuseClashingOutputs(const std::vector<std::filesystem::path>& inputs,
                                                  const std::vector<std::filesystem::path>& outputs);
+
+// Refuses outputs of which one cannot be written, before any is: each is checked as a write
+// checks it before it builds the content (a name component or a path too long for the system, a
+// missing folder or a file where a folder should be, a folder in the file's place, a read-only
+// file). Returns the first one's message, or nullopt.
+std::optional<std::string> RefuseUnwritableOutputs(
+    const std::vector<std::filesystem::path>& outputs);
 
 // Reads from a file descriptor until `size` bytes are in or the file ends, retrying after
 // interruptions. Returns the count read, or -1 with errno set.

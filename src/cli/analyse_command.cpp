@@ -196,9 +196,8 @@ int RunAnalyse(AnalyseOptions& o) {
         throw CLI::ValidationError("--unit", "must be kW, HP or PS");
     }
     const ChosenCorrection correction = ChooseCorrection(o.correction, o.vehicle);
-    if (!correction.own && !correction.factor) {
-        std::cerr << "the weather gives no " << correction.formula->name
-                  << " correction factor (temperature, pressure or humidity out of range)\n";
+    if (!correction.refusal.empty()) {
+        std::cerr << correction.refusal << '\n';
         return kExitRejected;
     }
     const std::vector<std::pair<std::string, std::string*>> outputs = {
@@ -221,6 +220,10 @@ int RunAnalyse(AnalyseOptions& o) {
     if (const auto clash = RefuseClashingOutputs({PathFromUtf8(o.recording)}, files)) {
         std::cerr << *clash << '\n';
         return kExitUsage;
+    }
+    if (const auto unwritable = RefuseUnwritableOutputs(files)) {
+        std::cerr << *unwritable << '\n';
+        return kExitFile;
     }
 
     WorkingState state;

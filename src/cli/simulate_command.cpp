@@ -14,6 +14,7 @@
 #include "cli/commands.h"
 #include "cli/vehicle_options.h"
 #include "convert/sound_file_writer.h"
+#include "power/correction_standards.h"
 #include "simulation/run_simulator.h"
 
 namespace torqvista::cli {
@@ -81,8 +82,8 @@ void CheckBounds(const SimulateOptions& o) {
         {"--area", ReadNumber(v.area), 100, 20000},
         {"--cd", ReadNumber(v.cd), 0, 2},
         {"--losses", ReadNumber(v.losses), 0, 90},
-        {"--temperature", ReadNumber(v.temperature), -60, 60},
-        {"--pressure", ReadNumber(v.pressure), 300, 1200},
+        {"--temperature", ReadNumber(v.temperature), kRoadAirMinCelsius, kRoadAirMaxCelsius},
+        {"--pressure", ReadNumber(v.pressure), kRoadAirMinHpa, kRoadAirMaxHpa},
         {"--altitude", ReadNumber(v.altitude), -500, 9000},
         {"--from-rpm", o.run.fromRpm, 100, 20000},
         {"--to-rpm", o.run.toRpm, 100, 20000},
@@ -103,12 +104,25 @@ void CheckBounds(const SimulateOptions& o) {
     }
 }
 
+// Full-load torque no engine of a road vehicle lies outside: none is below 0, and the strongest,
+// the 16-litre diesels of heavy lorries, give about 3700 N m.
+constexpr double kMaxEngineTorque = 5000;
+
 int RunSimulate(SimulateOptions& o) {
     CheckBounds(o);
     if (!o.torque.empty()) {
         std::string error;
         if (!ParseTorqueCurve(o.torque, o.run.torque, error)) {
             throw CLI::ValidationError("--torque", error);
+        }
+        for (const TorquePoint& point : o.run.torque) {
+            if (!(point.newtonMetres >= 0 && point.newtonMetres <= kMaxEngineTorque)) {
+                char range[96];
+                std::snprintf(range, sizeof range,
+                              "torque values must lie within 0 to %g Nm, not %g", kMaxEngineTorque,
+                              point.newtonMetres);
+                throw CLI::ValidationError("--torque", range);
+            }
         }
     }
     o.run.sensor = o.sensor == "ttl"            ? SimulatedSensor::Ttl

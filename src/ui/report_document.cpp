@@ -7,11 +7,21 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QUrl>
+#include <climits>
 
 #include "base/file_io.h"
 #include "translation/codepage.h"
 
 namespace torqvista {
+
+QImage LoadChartImage(const std::filesystem::path& bitmapPath) {
+    QImage image;
+    const ReadResult read = ReadWholeFile(bitmapPath);
+    if (read.ok() && read.bytes.size() <= static_cast<std::size_t>(INT_MAX)) {
+        image.loadFromData(read.bytes.data(), static_cast<int>(read.bytes.size()), "BMP");
+    }
+    return image;
+}
 
 ReportDocumentLoad LoadReportDocument(const std::filesystem::path& htmlPath,
                                       const std::filesystem::path& bitmapPath) {
@@ -23,8 +33,7 @@ ReportDocumentLoad LoadReportDocument(const std::filesystem::path& htmlPath,
     }
     const std::string page = Cp1250ToUtf8(
         std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
-    load.document =
-        MakeReportDocument(page, QImage(QString::fromStdString(bitmapPath.string()), "BMP"));
+    load.document = MakeReportDocument(page, LoadChartImage(bitmapPath));
     return load;
 }
 

@@ -323,6 +323,46 @@ TEST(AnalyseCommand, OutputsThatAreTheRecordingOrEachOtherAreRefusedBeforeAnythi
     }
 }
 
+// A name the system cannot make is found before any output is written, the report's derived
+// names among them: the JSON (written first) and the report's bitmap used to be written before
+// the page's longer name failed.
+TEST(AnalyseCommand, OutputsThatCannotBeMadeAreRefusedBeforeAnythingIsWritten) {
+    TempDir dir;
+    // "_report.bmp" makes a name of 255 bytes, the most a folder entry takes; "_report.html" 256.
+    const std::string longName = std::string(244 - 4, 'r') + ".wav";
+    const Simulated run = Simulate(dir, longName, {"--bits", "8", "--channels", "1"});
+    const std::string json = (dir / "out.json").string();
+    std::string deep = dir.path().string();
+    while (deep.size() < 4200) deep += "/.";  // an existing folder, by too long a path
+    struct Case {
+        std::vector<std::string> outputs;
+        std::string named;  // the file the message names
+    };
+    const std::vector<Case> cases = {
+        {{"--report"}, longName + "_report.html"},
+        {{"--dat", (dir / "missing" / "out.dat").string()}, "missing/out.dat"},
+        {{"--chart", (dir / (std::string(252, 'c') + ".bmp")).string()}, "cccc.bmp"},
+        {{"--dig", deep + "/out.dig"}, "/./out.dig"},
+        {{"--digi-wav", (dir / "out.dat").string(), "--report-pdf", (dir / "out.pdf").string()},
+         "out.dat"},
+    };
+    std::filesystem::create_directory(dir / "out.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outputs[0]);
+        std::vector<std::string> args = {"analyse", run.path, "--json", json};
+        args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+        const auto result = RunCli(args);
+        EXPECT_EQ(result.status, 3) << result.err;
+        EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("nothing was written"), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(json));
+        EXPECT_FALSE(std::filesystem::exists(run.path + "_report.bmp"));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  2);  // the recording and the folder in out.dat's place
+    }
+}
+
 TEST(AnalyseCommand, FailuresOfStandardOutputGiveStatus3) {
     TempDir dir;
     const Simulated run = Simulate(dir, "run.wav", {"--bits", "8", "--channels", "1"});
@@ -388,6 +428,9 @@ TEST(SimulateCommand, WrongValuesAreUsageErrors) {
                                                {"--channels", "3"},
                                                {"--sensor", "optical"},
                                                {"--torque", "1000:x"},
+                                               {"--torque", "1000:1e6,7000:1e6"},
+                                               {"--torque", "1000:85,7000:5001"},
+                                               {"--torque", "0:-1,1000:85"},
                                                {"--from-rpm", "7000"},
                                                {"--gear", "0"},
                                                {"--cd", "1e100"},
@@ -412,6 +455,8 @@ TEST(SimulateCommand, WrongValuesAreUsageErrors) {
         EXPECT_FALSE(std::filesystem::exists(out)) << args[0];
     }
     EXPECT_EQ(RunCli({"simulate", (dir / "no" / "x.wav").string()}).status, 3);
+    // The torque range's ends are engines' values.
+    EXPECT_EQ(RunCli({"simulate", out, "--torque", "0:0,1000:85,7000:5000"}).status, 0);
 }
 
 }  // namespace
