@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "analysis/pulse_detection.h"
+#include "analysis/signal_view.h"
 #include "analysis/speed_chart_axis.h"
 #include "analysis/stretch_sampling.h"
 #include "power/power_computation.h"
@@ -181,6 +182,42 @@ TEST(ChartViewTest, ARunGivesTheSamePowerHoweverLongTheRecording) {
                 EXPECT_TRUE(whole.warned);
             }
         }
+    }
+}
+
+}  // namespace
+}  // namespace torqvista
+
+namespace torqvista {
+namespace {
+
+// The chart's columns name the pulses drawn in them whatever the view: late in a long recording
+// those are pulses beyond 32 767, and the signal and pulse views follow the marker there.
+TEST(ChartViewTest, ColumnsNameTheirPulsesInAnyViewOfALongSeries) {
+    WorkingState state;
+    const std::size_t count = 100000;  // 1000 s at 100 pulses a second
+    state.PulseCount = static_cast<float>(count);
+    state.RpmCeiling = 4000;
+    for (std::size_t i = 0; i < count; ++i) {
+        state.PulseTime.push_back(static_cast<float>(i) / 100.0f);
+        state.PulseRpm.push_back(i == 0 ? 0.0f : 3000.0f);
+        state.PulseValid.push_back(i > 0);
+    }
+    for (const TimeView view : {TimeView{}, TimeView{900, 910}, TimeView{500.5, 503}}) {
+        state.ChartView = view;
+        const SpeedChartBackground background = BuildSpeedChartBackground(state);
+        const SpeedChartAxis axis(state);
+        for (const double offset : {300.0, 3810.0, 7500.0}) {
+            const auto pulse = PulseAtMarker(state, offset);
+            ASSERT_TRUE(pulse) << view.from << " " << offset;
+            // The column's first pulse lies within the column around the marker.
+            const double column = 30 * std::nearbyint(offset / 30);
+            EXPECT_NEAR(state.PulseTime[static_cast<std::size_t>(*pulse)],
+                        axis.TimeAtOffset(column), axis.span() * 30 / 7620)
+                << view.from << " " << offset;
+        }
+        EXPECT_FALSE(background.spreads.empty());
+        EXPECT_LE(background.timeGridX.size(), 1001u);
     }
 }
 
