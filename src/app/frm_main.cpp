@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <thread>
 
 #include "analysis/mouse_buttons.h"
 #include "analysis/rpm_grid.h"
@@ -749,6 +750,11 @@ void frm_main::FinishOpen(RecordingLoadResult result) {
         return;
     }
     const QString path = Utf8(result.RecordingPath);
+    // The last recording's bytes are freed on a thread of their own: a long recording's hundreds
+    // of megabytes take a tenth of a second to give back, which the window would not answer in.
+    std::thread([fileBytes = std::move(state_.FileBytes),
+                 sampleBuffer = std::move(state_.SampleBuffer)] {
+    }).detach();
     ApplyRecording(std::move(result), state_, vars_);
     // A new recording is shown whole; the chart of the last one no longer follows its view.
     state_.ChartView = {};
