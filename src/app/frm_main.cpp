@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
 #include <QThread>
 #include <algorithm>
@@ -631,11 +632,19 @@ bool frm_main::StartLongCommand(const QString& caption, std::function<void()> wo
                                 std::function<void()> done) {
     if (command_.Running()) return false;
     RefreshLiveInputs();
+    // Disabling the command's own button passes the focus on to the next control (a save, or
+    // "Informace"), where Return would run that instead: it comes back when the command ends,
+    // unless the user has put it somewhere else meanwhile.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     SetCommandsEnabledForRun(true);
+    const QPointer<QWidget> passedTo = QApplication::focusWidget();
     ShowProgressFrame(caption);
-    return command_.Start(this, std::move(work), [this, done = std::move(done)] {
+    return command_.Start(this, std::move(work), [this, focused, passedTo, done = std::move(done)] {
         HideProgressFrame();
         SetCommandsEnabledForRun(false);
+        if (focused && focused != passedTo && QApplication::focusWidget() == passedTo &&
+            focused->isEnabled() && focused->isVisible())
+            focused->setFocus(Qt::OtherFocusReason);
         if (done) done();
     });
 }

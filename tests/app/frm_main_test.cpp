@@ -619,6 +619,31 @@ TEST_F(MainWindowTest, CommandsDuringAnAnalysisLeaveConsistentState) {
     EXPECT_EQ(StoredLanguage(), "CZ");
 }
 
+// A command disables its own button while it runs, which passes the keyboard focus on to the
+// next control: after the first analysis "Informace", after a later one "Ulož digitálně", where
+// Return would open the About window or overwrite RECORDING_digi.wav. The focus comes back.
+TEST_F(MainWindowTest, TheFocusComesBackToTheCommandThatRan) {
+    frm_main* w = Start();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    Open(*recording);
+    chooser.next = QString::fromStdString(recording->string());
+    // The first analysis, a later one, and an opening, each started by Return.
+    for (const char* button : {"MyButton1", "MyButton1", "MyButton3"}) {
+        SCOPED_TRACE(button);
+        Control(button)->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), Control(button));
+        QTest::keyClick(Control(button), Qt::Key_Return);
+        ASSERT_TRUE(w->CommandRunning());
+        w->WaitForCommand();
+        ASSERT_EQ(QApplication::focusWidget(), Control(button))
+            << QApplication::focusWidget()->objectName().toStdString();
+    }
+    EXPECT_EQ(w->state().CurveLast, 100);
+    EXPECT_FALSE(fs::exists(recording->string() + "_digi.wav"));
+    EXPECT_EQ(chooser.calls, 2);
+}
+
 TEST_F(MainWindowTest, ClosingDuringTheFirstAnalysisLeavesNoSeries) {
     frm_main* w = Start();
     Open(*recording);
