@@ -1,16 +1,27 @@
 #include "base/file_io.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <random>
+#include <thread>
 
 namespace torqvista {
 namespace {
+
+// The abandon flag of the write under way on this thread, if it may be abandoned.
+thread_local const std::atomic<bool>* tAbandoned = nullptr;
+
+bool Abandoned() { return tAbandoned != nullptr && tAbandoned->load(); }
+
+// How often a wait that may be abandoned looks at its flag.
+constexpr std::chrono::milliseconds kAbandonCheck{20};
 
 std::string Describe(const std::filesystem::path& path, const std::string& what, int err) {
     return what + " \"" + path.string() + "\": " + std::strerror(err);
@@ -186,15 +197,32 @@ int Replace(const fs::path& target, std::string_view content, const struct stat*
     return err;
 }
 
+// Opens a FIFO for writing. Without a reader open() would wait until one comes, however long;
+// where the write may be abandoned it is asked again and again without waiting (ENXIO: no reader
+// yet), and the descriptor stays non-blocking so that a full pipe can be waited for alike.
+int OpenFifo(const fs::path& target) {
+    if (tAbandoned == nullptr) return ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    for (;;) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0 || errno != ENXIO) return fd;
+        if (Abandoned()) {
+            errno = ECANCELED;
+            return -1;
+        }
+        std::this_thread::sleep_for(kAbandonCheck);
+    }
+}
+
 // Writes into the existing file itself. A regular file gets its old content back when the write
 // fails. Returns 0 or an errno value.
-int WriteInPlace(const fs::path& target, std::string_view content, bool regular) {
+int WriteInPlace(const fs::path& target, std::string_view content, bool regular, bool fifo) {
     std::optional<std::vector<std::uint8_t>> saved;
     if (regular) {
         ReadResult old = ReadWholeFile(target);
         if (old.ok()) saved = std::move(old.bytes);
     }
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | (regular ? O_TRUNC : 0));
+    const int fd = fifo ? OpenFifo(target)
+                        : ::open(target.c_str(), O_WRONLY | O_CLOEXEC | (regular ? O_TRUNC : 0));
     if (fd < 0) return errno;
     int err = 0;
     if (!WriteAllToDescriptor(fd, content)) err = errno;
@@ -210,6 +238,12 @@ int WriteInPlace(const fs::path& target, std::string_view content, bool regular)
 }
 
 }  // namespace
+
+AbandonableWrites::AbandonableWrites(const std::atomic<bool>& abandoned) : previous_(tAbandoned) {
+    tAbandoned = &abandoned;
+}
+
+AbandonableWrites::~AbandonableWrites() { tAbandoned = previous_; }
 
 std::int64_t ReadFromDescriptor(int fd, std::uint8_t* into, std::size_t size) {
     std::size_t got = 0;
@@ -232,6 +266,17 @@ bool WriteAllToDescriptor(int fd, std::string_view bytes) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // A full pipe that does not block the write: wait for room, or for the write to
+                // be abandoned.
+                if (Abandoned()) {
+                    errno = ECANCELED;
+                    return false;
+                }
+                pollfd room{fd, POLLOUT, 0};
+                ::poll(&room, 1, static_cast<int>(kAbandonCheck.count()));
+                continue;
+            }
             return false;
         }
         data += n;
@@ -280,11 +325,11 @@ std::optional<std::string> WriteFileAtomically(
 
     if (exists && (!regular || st.st_nlink > 1)) {
         // Devices and FIFOs are written, not replaced; a hard-linked file stays one file.
-        err = WriteInPlace(target, chunk, regular);
+        err = WriteInPlace(target, chunk, regular, S_ISFIFO(st.st_mode));
     } else {
         bool noNewFile = false;
         err = Replace(target, chunk, exists ? &st : nullptr, noNewFile);
-        if (err != 0 && noNewFile && exists) err = WriteInPlace(target, chunk, true);
+        if (err != 0 && noNewFile && exists) err = WriteInPlace(target, chunk, true, false);
     }
     if (err != 0) return CannotWrite(path, std::strerror(err));
     return std::nullopt;

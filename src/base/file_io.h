@@ -9,6 +9,7 @@
 // a regular file puts the old content back when it fails. Errors come back as a message that
 // names the file and the reason.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -43,6 +44,20 @@ std::optional<std::string> WriteFileAtomically(
 // nothing. Returns a message naming both files, or nullopt.
 std::optional<std::string> RefuseClashingOutputs(const std::vector<std::filesystem::path>& inputs,
                                                  const std::vector<std::filesystem::path>& outputs);
+
+// While one lives, the writes of its thread stop waiting when `abandoned` turns true: the wait
+// for a FIFO's reader and for room in a full pipe, which would otherwise last until some other
+// program reads. Such a write fails with ECANCELED and changes nothing.
+class AbandonableWrites {
+  public:
+    explicit AbandonableWrites(const std::atomic<bool>& abandoned);
+    ~AbandonableWrites();
+    AbandonableWrites(const AbandonableWrites&) = delete;
+    AbandonableWrites& operator=(const AbandonableWrites&) = delete;
+
+  private:
+    const std::atomic<bool>* previous_;
+};
 
 // Reads from a file descriptor until `size` bytes are in or the file ends, retrying after
 // interruptions. Returns the count read, or -1 with errno set.

@@ -2,7 +2,11 @@
 // the digitised run, the data and chart exports, and the report with its preview window, real
 // widgets offscreen, a simulated recording, a scripted file chooser and a message recorder.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,10 +20,14 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <functional>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "app/frm_tisk.h"
 #include "app/program_session.h"
@@ -176,6 +184,63 @@ TEST_F(ResultsTest, SavesRefuseTheSeriesOfAFailedAnalysis) {
         }
         EXPECT_FALSE(fs::exists(Path("_digi.dig")));
         EXPECT_FALSE(fs::exists(Path("_digi.wav")));
+    }
+}
+
+// A save into a FIFO that nobody reads waits for a reader. Closing the window abandons it at
+// once, saves the language and leaves the FIFO as it was. (A reader comes after three seconds,
+// so that a close that waits for the save ends the test as a failure, not as a hang.)
+TEST_F(ResultsTest, ClosingAbandonsASaveThatWaitsForAReader) {
+    std::signal(SIGPIPE, SIG_IGN);  // a reader that leaves early must not end the test
+    for (const auto& [command, suffix] :
+         {std::pair{"MyButton2", "_digi.wav"}, std::pair{"MyButton8", "_digi.dig"}}) {
+        SCOPED_TRACE(command);
+        if (!session) {
+            CreateSession();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(session->Start()));
+        }
+        Measure();
+        ASSERT_EQ(::mkfifo(Path(suffix).c_str(), 0600), 0);
+        std::atomic<bool> closed{false};
+        std::thread lateReader([&closed, fifo = Path(suffix)] {
+            const auto start = std::chrono::steady_clock::now();
+            while (!closed && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (closed) return;
+            const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            char buffer[65536];
+            while (!closed) {
+                pollfd in{fd, POLLIN, 0};
+                ::poll(&in, 1, 20);
+                if (::read(fd, buffer, sizeof buffer) == 0 && (in.revents & POLLHUP)) break;
+            }
+            ::close(fd);
+        });
+        const std::size_t entries = static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}));
+
+        Click(command);
+        ASSERT_TRUE(window()->CommandRunning());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the writer waits now
+        const auto start = std::chrono::steady_clock::now();
+        window()->close();
+        const auto took = std::chrono::steady_clock::now() - start;
+        closed = true;
+        lateReader.join();
+        EXPECT_LT(took, std::chrono::seconds(1));
+        EXPECT_FALSE(window()->CommandRunning());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(messages.shown.empty());
+        const auto stored = settings.ReadSection("Torqvista", "Settings");
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(*stored, (SettingsStore::Pairs{{"Language", "CZ"}}));
+        EXPECT_EQ(fs::status(Path(suffix)).type(), fs::file_type::fifo);
+        EXPECT_EQ(static_cast<std::size_t>(
+                      std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{})),
+                  entries);
+        fs::remove(Path(suffix));
+        session.reset();
     }
 }
 
