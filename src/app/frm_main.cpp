@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
@@ -688,22 +687,11 @@ void frm_main::MyButton3_Click() {
 void frm_main::OpenRecording(const QString& path) {
     if (command_.Running() || path.isEmpty()) return;
     const std::string pathUtf8 = path.toStdString();
-    // The header decides at once: a rejected file changes nothing, and only a recording that
-    // needs converting shows the progress frame.
-    std::vector<std::uint8_t> head;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ShowMessage(MessageIcon::Error, "Soubor " + pathUtf8 + " nelze otevřít: " +
-                                                file.errorString().toStdString());
-            return;
-        }
-        const QByteArray bytes = file.read(kRecordingHeaderSize);
-        head.assign(bytes.begin(), bytes.end());
-    }
-    const RecordingHeader header = ReadRecordingHeader(head);
-    if (!IsAcceptedHeader(header)) {
-        ShowMessage(MessageIcon::Error, std::string(RejectionMessage(pathUtf8)));
+    // The header decides at once: a file that cannot be opened or is rejected changes nothing,
+    // and only a recording that needs converting shows the progress frame.
+    const RecordingLoadResult header = CheckRecording(pathUtf8);
+    if (!header.accepted()) {
+        ShowMessage(MessageIcon::Error, TranslateError(trans_, header.message));
         return;
     }
     const bool converts =
@@ -724,7 +712,8 @@ void frm_main::OpenRecording(const QString& path) {
 
 void frm_main::FinishOpen(RecordingLoadResult result) {
     if (!result.accepted()) {
-        ShowMessage(MessageIcon::Error, result.message);
+        // A rejection stands as it is in every language; a failed read is translated.
+        ShowMessage(MessageIcon::Error, TranslateError(trans_, result.message));
         return;
     }
     const QString path = Utf8(result.RecordingPath);

@@ -23,8 +23,8 @@ bool Abandoned() { return tAbandoned != nullptr && tAbandoned->load(); }
 // How often a wait that may be abandoned looks at its flag.
 constexpr std::chrono::milliseconds kAbandonCheck{20};
 
-std::string Describe(const std::filesystem::path& path, const std::string& what, int err) {
-    return what + " \"" + path.string() + "\": " + std::strerror(err);
+FileError Describe(const std::filesystem::path& path, std::string_view message, int err) {
+    return FileError(message, path.string(), std::strerror(err));
 }
 
 }  // namespace
@@ -33,17 +33,17 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
     ReadResult result;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        result.error = Describe(path, "Cannot open", errno);
+        result.error = Describe(path, kCannotOpenFile, errno);
         return result;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        result.error = Describe(path, "Cannot read", errno);
+        result.error = Describe(path, kCannotReadFile, errno);
         ::close(fd);
         return result;
     }
     if (S_ISDIR(st.st_mode)) {
-        result.error = Describe(path, "Cannot read", EISDIR);
+        result.error = Describe(path, kCannotReadFile, EISDIR);
         ::close(fd);
         return result;
     }
@@ -53,7 +53,7 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
     for (;;) {
         const std::int64_t n = ReadFromDescriptor(fd, chunk, sizeof chunk);
         if (n < 0) {
-            result.error = Describe(path, "Cannot read", errno);
+            result.error = Describe(path, kCannotReadFile, errno);
             ::close(fd);
             return result;
         }
@@ -69,8 +69,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string CannotWrite(const fs::path& path, const std::string& reason) {
-    return "Cannot write \"" + path.string() + "\": " + reason;
+FileError CannotWrite(const fs::path& path, int err) {
+    return FileError(kCannotWriteFile, path.string(), std::strerror(err));
+}
+
+FileError CannotWrite(const fs::path& path, std::string_view reason) {
+    return FileError(kCannotWriteFile, path.string(), MessageText{std::string(reason), {}});
 }
 
 // The path with every symlink along the last component followed: the file a write lands in.
@@ -285,43 +289,43 @@ bool WriteAllToDescriptor(int fd, std::string_view bytes) {
     return true;
 }
 
-std::optional<std::string> WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+std::optional<FileError> WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     return WriteFileAtomically(path, [&](std::string& chunk) {
         chunk.assign(bytes);
         return true;
     });
 }
 
-std::optional<std::string> WriteFileAtomically(
+std::optional<FileError> WriteFileAtomically(
     const fs::path& path, const std::function<bool(std::string& chunk)>& produce) {
-    if (path.empty()) return CannotWrite(path, "no file name given");
+    if (path.empty()) return CannotWrite(path, kNoFileName);
     fs::path target;
     int err = 0;
-    if (!FollowLinks(path, target, err)) return CannotWrite(path, std::strerror(err));
+    if (!FollowLinks(path, target, err)) return CannotWrite(path, err);
 
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) return CannotWrite(path, std::strerror(errno));
-    if (exists && S_ISDIR(st.st_mode)) return CannotWrite(path, std::strerror(EISDIR));
+    if (!exists && errno != ENOENT) return CannotWrite(path, errno);
+    if (exists && S_ISDIR(st.st_mode)) return CannotWrite(path, EISDIR);
     if (!exists) {
         // A missing folder, or a file where a folder should be, is named as such.
         fs::path folder = target.parent_path();
         if (folder.empty()) folder = ".";
         struct stat fst {};
-        if (::stat(folder.c_str(), &fst) != 0) return CannotWrite(path, std::strerror(errno));
-        if (!S_ISDIR(fst.st_mode)) return CannotWrite(path, std::strerror(ENOTDIR));
-        if (target.filename().empty()) return CannotWrite(path, std::strerror(EISDIR));
+        if (::stat(folder.c_str(), &fst) != 0) return CannotWrite(path, errno);
+        if (!S_ISDIR(fst.st_mode)) return CannotWrite(path, ENOTDIR);
+        if (target.filename().empty()) return CannotWrite(path, EISDIR);
     }
     const bool regular = exists && S_ISREG(st.st_mode);
     if (regular) {
         // Root may write anywhere; a file without any write permission is still not to be
         // overwritten.
-        if ((st.st_mode & 0222) == 0) return CannotWrite(path, "the file is read-only");
-        if (::access(target.c_str(), W_OK) != 0) return CannotWrite(path, std::strerror(errno));
+        if ((st.st_mode & 0222) == 0) return CannotWrite(path, kFileIsReadOnly);
+        if (::access(target.c_str(), W_OK) != 0) return CannotWrite(path, errno);
     }
 
     std::string chunk;
-    if (!produce(chunk)) return CannotWrite(path, "the content could not be made");
+    if (!produce(chunk)) return CannotWrite(path, kContentNotMade);
 
     if (exists && (!regular || st.st_nlink > 1)) {
         // Devices and FIFOs are written, not replaced; a hard-linked file stays one file.
@@ -331,7 +335,7 @@ std::optional<std::string> WriteFileAtomically(
         err = Replace(target, chunk, exists ? &st : nullptr, noNewFile);
         if (err != 0 && noNewFile && exists) err = WriteInPlace(target, chunk, true, false);
     }
-    if (err != 0) return CannotWrite(path, std::strerror(err));
+    if (err != 0) return CannotWrite(path, err);
     return std::nullopt;
 }
 

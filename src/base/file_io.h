@@ -6,7 +6,7 @@
 // replaced file keeps its mode. Where replacing would be wrong the file is written in place: a
 // device or FIFO, a file with several hard links (each name keeps seeing the same file, as
 // careful editors do), a writable file in a folder that allows no new file. An in-place write of
-// a regular file puts the old content back when it fails. Errors come back as a message that
+// a regular file puts the old content back when it fails. Errors come back as a FileError that
 // names the file and the reason.
 
 #include <atomic>
@@ -18,24 +18,26 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_error.h"
+
 namespace torqvista {
 
 struct ReadResult {
     std::vector<std::uint8_t> bytes;
-    std::string error;  // empty on success
+    FileError error;  // empty on success
     bool ok() const { return error.empty(); }
 };
 
 // Reads a whole file. A missing file, a folder, no permission or a read error gives an error.
 ReadResult ReadWholeFile(const std::filesystem::path& path);
 
-// Writes the given bytes to path. Returns an error message, or nullopt on success.
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
-                                               std::string_view bytes);
+// Writes the given bytes to path. Returns the error, or nullopt on success.
+std::optional<FileError> WriteFileAtomically(const std::filesystem::path& path,
+                                             std::string_view bytes);
 
 // Builds the content with `produce` (called once, before anything is touched; false means it
 // failed and nothing is written) and writes it as above.
-std::optional<std::string> WriteFileAtomically(
+std::optional<FileError> WriteFileAtomically(
     const std::filesystem::path& path, const std::function<bool(std::string& chunk)>& produce);
 
 // Refuses outputs that would destroy an input or each other: an output that is the same file as

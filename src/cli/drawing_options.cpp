@@ -54,7 +54,7 @@ void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options) {
                 return "the chart file must end in .bmp or .png";
             },
             "FILE.bmp|FILE.png"));
-    cmd->add_option("--lang", options.lang, "Language of the drawn texts")
+    cmd->add_option("--lang", options.lang, "Language of the drawn texts and of the messages")
         ->check(CLI::IsMember({"CZ", "EN", "SK"}))
         ->capture_default_str();
 }
@@ -71,10 +71,10 @@ DrawnChart DrawPowerChart(WorkingState& state, const std::string& lang,
     return drawn;
 }
 
-int RunDrawingOutputs(const DrawingOptions& options, const DrawingSurface& pct2) {
+int RunDrawingOutputs(const DrawingOptions& options, const DrawingSurface& pct2, Trans& trans) {
     if (!options.any()) return kExitOk;
     if (const auto error = SaveChartImage(pct2, PathFromUtf8(options.chart))) {
-        std::cerr << *error << '\n';
+        std::cerr << TranslateError(trans, *error) << '\n';
         return kExitFile;
     }
     return kExitOk;

@@ -58,10 +58,12 @@ void PrintReportDocument(const QTextDocument& document, QPrinter& printer) {
     document.print(&printer);
 }
 
-std::optional<std::string> PrintReportToPdf(const QTextDocument& document,
-                                            const std::filesystem::path& pdfPath) {
+std::optional<FileError> PrintReportToPdf(const QTextDocument& document,
+                                          const std::filesystem::path& pdfPath) {
     const QTemporaryDir temp;
-    if (!temp.isValid()) return "Cannot write \"" + pdfPath.string() + "\": no temporary folder";
+    if (!temp.isValid())
+        return FileError(kCannotWriteFile, pdfPath.string(),
+                         MessageText{std::string(kNoTemporaryFolder), {}});
     const QString tempFile = temp.filePath(QStringLiteral("report.pdf"));
     {
         QPrinter printer(QPrinter::HighResolution);
@@ -71,7 +73,8 @@ std::optional<std::string> PrintReportToPdf(const QTextDocument& document,
     }
     const ReadResult printed = ReadWholeFile(tempFile.toStdString());
     if (!printed.ok() || printed.bytes.empty())
-        return "Cannot write \"" + pdfPath.string() + "\": printing produced no file";
+        return FileError(kCannotWriteFile, pdfPath.string(),
+                         MessageText{std::string(kPrintingMadeNoFile), {}});
     return WriteFileAtomically(pdfPath,
                                std::string_view(reinterpret_cast<const char*>(printed.bytes.data()),
                                                 printed.bytes.size()));

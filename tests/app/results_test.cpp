@@ -21,9 +21,11 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
@@ -31,10 +33,12 @@
 
 #include "app/frm_tisk.h"
 #include "app/program_session.h"
+#include "base/file_error.h"
 #include "cli/run_cli.h"
 #include "output/data_export.h"
 #include "output/report_page.h"
 #include "recordings/dig_writer.h"
+#include "recordings/recording_loader.h"
 #include "support/main_window_fixture.h"
 #include "support/pdf_facts.h"
 #include "support/temp_dir.h"
@@ -141,6 +145,81 @@ TEST_F(ResultsTest, FailedExportsAndSavesShowAMessageAndLeaveNothing) {
     }
     EXPECT_FALSE(fs::exists(Path("_digi.dig")));
     EXPECT_FALSE(fs::exists(Path("_digi.wav")));
+}
+
+// Every file the window cannot open, read or write is reported in the interface language; only
+// the file's name and the system's own reason stand as they are, and the loader's rejection
+// stays Czech in every language.
+TEST_F(ResultsTest, FileErrorsSpeakTheInterfaceLanguage) {
+    auto Filled = [](std::string pattern, const std::vector<std::string>& values) {
+        for (std::size_t i = values.size(); i-- > 0;)
+            pattern.replace(pattern.find("%" + std::to_string(i + 1)), 2, values[i]);
+        return pattern;
+    };
+    struct Language {
+        const char* code;
+        const char* cannotOpen;  // %1 the file, %2 the reason
+        const char* cannotWrite;
+        const char* readOnly;
+        const char* notAnalysed;
+    };
+    const Language languages[] = {
+        {"CZ", "Soubor \"%1\" nelze otevřít: %2", "Soubor \"%1\" nelze zapsat: %2",
+         "soubor je jen pro čtení",
+         "poslední analýza neskončila, takže není co uložit, proveďte analýzu znovu"},
+        {"EN", "Cannot open the file \"%1\": %2", "Cannot write the file \"%1\": %2",
+         "the file is read-only",
+         "the last analysis did not finish, so there is nothing to save, run the analysis again"},
+        {"SK", "Súbor \"%1\" nie je možné otvoriť: %2", "Súbor \"%1\" nie je možné zapísať: %2",
+         "súbor je len na čítanie",
+         "posledná analýza neskončila, preto nie je čo uložiť, vykonajte analýzu znova"},
+    };
+    test::WriteBytes(dir / "blocker", {'x'});
+    std::vector<unsigned char> badHeader(44, 0);
+    test::WriteBytes(dir / "bad.wav", badHeader);
+    for (const Language& l : languages) {
+        SCOPED_TRACE(l.code);
+        session.reset();
+        ASSERT_TRUE(settings.SaveValue("Torqvista", "Settings", "Language", l.code));
+        CreateSession();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(session->Start()));
+        auto shown = [this](const std::function<void()>& step) {
+            messages.shown.clear();
+            step();
+            window()->WaitForCommand();
+            EXPECT_EQ(messages.shown.size(), 1u);
+            return messages.shown.empty() ? std::string() : messages.shown.back().text;
+        };
+        const std::string missing = (dir / "missing.wav").string();
+        EXPECT_EQ(shown([&] { Open(missing); }),
+                  Filled(l.cannotOpen, {missing, std::strerror(ENOENT)}));
+        EXPECT_EQ(shown([&] { Open(dir.path()); }),
+                  Filled(l.cannotOpen, {dir.path().string(), std::strerror(EISDIR)}));
+        EXPECT_EQ(shown([&] { Open(dir / "bad.wav"); }), std::string(kWavRejectedMessage));
+
+        Measure();
+        WorkingState& s = window()->state();
+        s.RecordingPath = (dir / "blocker" / "run.wav").string();
+        for (const auto& [command, suffix] :
+             std::vector<std::pair<const char*, const char*>>{{"MyButton4", ".dat"},
+                                                              {"MyButton7", ".bmp"},
+                                                              {"MyButton11", "_report.bmp"},
+                                                              {"MyButton8", "_digi.dig"},
+                                                              {"MyButton2", "_digi.wav"}}) {
+            EXPECT_EQ(shown([&] { Click(command); }),
+                      Filled(l.cannotWrite, {s.RecordingPath + suffix, std::strerror(ENOTDIR)}))
+                << command;
+        }
+        s.RecordingPath = recording.string();
+        test::WriteBytes(Path(".dat"), {'o', 'l', 'd'});
+        fs::permissions(Path(".dat"), fs::perms::owner_read);
+        EXPECT_EQ(shown([&] { Click("MyButton4"); }),
+                  Filled(l.cannotWrite, {Path(".dat"), l.readOnly}));
+        fs::remove(Path(".dat"));
+        s.LastPulse = s.PulseCount + 10;
+        EXPECT_EQ(shown([&] { Click("MyButton8"); }),
+                  Filled(l.cannotWrite, {Path("_digi.dig"), l.notAnalysed}));
+    }
 }
 
 // After a later analysis that failed, the save commands stay enabled but the series is not a
