@@ -695,6 +695,34 @@ TEST_F(MainWindowTest, RejectedAndCancelledOpensChangeNothing) {
     EXPECT_EQ(Control<QLabel>("Label6")->text().toStdString(), recording->string());
 }
 
+// A file named on the command line that cannot be opened gets the message the open command
+// shows for it; a good one, named by a relative path, opens under its full path.
+TEST_F(MainWindowTest, ARecordingGivenAtStartIsOpenedOrReportedAsTheOpenCommandDoes) {
+    frm_main* w = Start();
+    for (const fs::path& bad : {*recordingDir / "missing.wav", recordingDir->path()}) {
+        SCOPED_TRACE(bad);
+        messages.shown.clear();
+        session->OpenGivenRecording(QString::fromStdString(bad.string()));
+        w->WaitForCommand();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const test::MessageRecorder::Shown given = messages.shown[0];
+        EXPECT_EQ(given.icon, MessageIcon::Error);
+        EXPECT_NE(given.text.find(bad.string()), std::string::npos) << given.text;
+        messages.shown.clear();
+        Open(bad);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(given.text, messages.shown[0].text);
+    }
+    EXPECT_TRUE(w->state().RecordingPath.empty());
+
+    const fs::path before = fs::current_path();
+    fs::current_path(recordingDir->path());
+    session->OpenGivenRecording(QStringLiteral("run.wav"));
+    w->WaitForCommand();
+    fs::current_path(before);
+    EXPECT_EQ(w->state().RecordingPath, recording->string());
+}
+
 TEST_F(MainWindowTest, WindowNumbersMatchTheCommandLineTool) {
     frm_main* w = Start();
     const WorkingState& s = w->state();
