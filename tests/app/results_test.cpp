@@ -33,7 +33,6 @@
 
 #include "app/frm_tisk.h"
 #include "app/program_session.h"
-#include "base/file_error.h"
 #include "cli/run_cli.h"
 #include "output/data_export.h"
 #include "output/report_page.h"
