@@ -10,6 +10,7 @@
 
 #include "base/file_io.h"
 #include "translation/codepage.h"
+#include "ui/readable_text.h"
 
 namespace torqvista {
 
@@ -37,6 +38,7 @@ std::unique_ptr<QTextDocument> MakeReportDocument(const std::string& pageUtf8,
     document->setDefaultStyleSheet(QStringLiteral("td { white-space: nowrap; }"));
     document->setHtml(QString::fromStdString(pageUtf8));
     AttachReportImage(*document, chart);
+    MakeReadable(*document);
     return document;
 }
 
@@ -55,7 +57,10 @@ void AttachReportImage(QTextDocument& document, const QImage& image) {
 }
 
 void PrintReportDocument(const QTextDocument& document, QPrinter& printer) {
-    document.print(&printer);
+    // Laid out anew for the printer: its faces' metrics and the width of a bold stroke differ.
+    const std::unique_ptr<QTextDocument> copy(document.clone());
+    MakeReadable(*copy, &printer);
+    copy->print(&printer);
 }
 
 std::optional<FileError> PrintReportToPdf(const QTextDocument& document,
