@@ -215,6 +215,12 @@ TEST_F(ResultsTest, FileErrorsSpeakTheInterfaceLanguage) {
         EXPECT_EQ(shown([&] { Click("MyButton4"); }),
                   Filled(l.cannotWrite, {Path(".dat"), l.readOnly}));
         fs::remove(Path(".dat"));
+        // The preview's page, with a folder in its place: the preview still opens.
+        fs::create_directory(Path("_report.html"));
+        WhileModal([](QWidget* modal) { modal->close(); });
+        EXPECT_EQ(shown([&] { Click("MyButton11"); }),
+                  Filled(l.cannotWrite, {Path("_report.html"), std::strerror(EISDIR)}));
+        fs::remove(Path("_report.html"));
         s.LastPulse = s.PulseCount + 10;
         EXPECT_EQ(shown([&] { Click("MyButton8"); }),
                   Filled(l.cannotWrite, {Path("_digi.dig"), l.notAnalysed}));
