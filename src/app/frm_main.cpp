@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFontMetrics>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
 #include <QThread>
 #include <algorithm>
@@ -656,11 +656,19 @@ bool frm_main::StartLongCommand(const QString& caption, std::function<void()> wo
                                 std::function<void()> done) {
     if (command_.Running()) return false;
     RefreshLiveInputs();
+    // Disabling the command's own button passes the focus on to the next control (a save, or
+    // "Informace"), where Return would run that instead: it comes back when the command ends,
+    // unless the user has put it somewhere else meanwhile.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     SetCommandsEnabledForRun(true);
+    const QPointer<QWidget> passedTo = QApplication::focusWidget();
     ShowProgressFrame(caption);
-    return command_.Start(this, std::move(work), [this, done = std::move(done)] {
+    return command_.Start(this, std::move(work), [this, focused, passedTo, done = std::move(done)] {
         HideProgressFrame();
         SetCommandsEnabledForRun(false);
+        if (focused && focused != passedTo && QApplication::focusWidget() == passedTo &&
+            focused->isEnabled() && focused->isVisible())
+            focused->setFocus(Qt::OtherFocusReason);
         if (done) done();
     });
 }
@@ -710,22 +718,11 @@ void frm_main::MyButton3_Click() {
 void frm_main::OpenRecording(const QString& path) {
     if (command_.Running() || path.isEmpty()) return;
     const std::string pathUtf8 = path.toStdString();
-    // The header decides at once: a rejected file changes nothing, and only a recording that
-    // needs converting shows the progress frame.
-    std::vector<std::uint8_t> head;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ShowMessage(MessageIcon::Error, "Soubor " + pathUtf8 + " nelze otevřít: " +
-                                                file.errorString().toStdString());
-            return;
-        }
-        const QByteArray bytes = file.read(kRecordingHeaderSize);
-        head.assign(bytes.begin(), bytes.end());
-    }
-    const RecordingHeader header = ReadRecordingHeader(head);
-    if (!IsAcceptedHeader(header)) {
-        ShowMessage(MessageIcon::Error, std::string(RejectionMessage(pathUtf8)));
+    // The header decides at once: a file that cannot be opened or is rejected changes nothing,
+    // and only a recording that needs converting shows the progress frame.
+    const RecordingLoadResult header = CheckRecording(pathUtf8);
+    if (!header.accepted()) {
+        ShowMessage(MessageIcon::Error, TranslateError(trans_, header.message));
         return;
     }
     const bool converts =
@@ -746,7 +743,8 @@ void frm_main::OpenRecording(const QString& path) {
 
 void frm_main::FinishOpen(RecordingLoadResult result) {
     if (!result.accepted()) {
-        ShowMessage(MessageIcon::Error, result.message);
+        // A rejection stands as it is in every language; a failed read is translated.
+        ShowMessage(MessageIcon::Error, TranslateError(trans_, result.message));
         return;
     }
     const QString path = Utf8(result.RecordingPath);

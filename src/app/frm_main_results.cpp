@@ -54,11 +54,9 @@ void frm_main::SaveDigitised(bool dig) {
     // After a later analysis that failed, the arrays and LastPulse no longer describe a whole
     // run: writing them would cut the run short without a word.
     if (!HoldsAnalysedSeries(state_)) {
-        ShowMessage(MessageIcon::Error,
-                    RefusedOutput(target,
-                                  "the last analysis did not finish, so there is no "
-                                  "measured pulse series to save; run the analysis "
-                                  "again."));
+        ShowMessage(
+            MessageIcon::Error,
+            TranslateError(trans_, RefusedOutput(target, {std::string(kNoAnalysedSeries), {}})));
         return;
     }
     if (!ResultsAreCurrent()) return;
@@ -71,7 +69,7 @@ void frm_main::SaveDigitised(bool dig) {
         series->markers.viewFrom = state_.ChartView.from;
         series->markers.viewSpan = state_.ChartView.to - state_.ChartView.from;
     }
-    auto error = std::make_shared<std::optional<std::string>>();
+    auto error = std::make_shared<std::optional<FileError>>();
 
     SetWaitCursor(true);
     const bool started = StartLongCommand(
@@ -84,7 +82,7 @@ void frm_main::SaveDigitised(bool dig) {
         },
         [this, error] {
             SetWaitCursor(false);
-            if (*error) ShowMessage(MessageIcon::Error, **error);
+            if (*error) ShowMessage(MessageIcon::Error, TranslateError(trans_, **error));
         });
     if (!started) SetWaitCursor(false);
 }
@@ -93,14 +91,14 @@ void frm_main::MyButton4_Click() {
     if (state_.RecordingPath.empty() || !ResultsAreCurrent()) return;
     if (const auto error =
             WriteDataFile(PathFromUtf8(state_.RecordingPath + ".dat"), state_, DecimalSeparator()))
-        ShowMessage(MessageIcon::Error, *error);
+        ShowMessage(MessageIcon::Error, TranslateError(trans_, *error));
 }
 
 void frm_main::MyButton7_Click() {
     // pct2 keeps its last drawing while the large view is open; that one is never saved.
     if (state_.RecordingPath.empty() || !ResultsAreCurrent()) return;
     if (const auto error = SaveChartImage(*pct2_, PathFromUtf8(state_.RecordingPath + ".bmp")))
-        ShowMessage(MessageIcon::Error, *error);
+        ShowMessage(MessageIcon::Error, TranslateError(trans_, *error));
 }
 
 void frm_main::MyButton11_Click() {
@@ -108,7 +106,7 @@ void frm_main::MyButton11_Click() {
     // Without its chart the page would show an older one, or none: no preview then.
     if (const auto error =
             SaveChartImage(*pct2_, PathFromUtf8(ReportBitmapPath(state_.RecordingPath)))) {
-        ShowMessage(MessageIcon::Error, *error);
+        ShowMessage(MessageIcon::Error, TranslateError(trans_, *error));
         return;
     }
     ReportInputs inputs;

@@ -45,7 +45,8 @@ frm_tisk::frm_tisk(const WorkingState& state, Trans& trans, const ReportInputs& 
     const std::filesystem::path htmlPath = PathFromUtf8(ReportHtmlPath(state.RecordingPath));
     const std::filesystem::path bitmapPath = PathFromUtf8(ReportBitmapPath(state.RecordingPath));
     if (const auto error = WriteReportPage(htmlPath, page)) {
-        messages.Show(parent, MessageIcon::Error, QString::fromStdString(*error));
+        messages.Show(parent, MessageIcon::Error,
+                      QString::fromStdString(TranslateError(trans, *error)));
     } else {
         written_ = true;
     }

@@ -1,20 +1,31 @@
 #include "base/file_io.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <random>
+#include <thread>
 
 namespace torqvista {
 namespace {
 
-std::string Describe(const std::filesystem::path& path, const std::string& what, int err) {
-    return what + " \"" + path.string() + "\": " + std::strerror(err);
+// The abandon flag of the write under way on this thread, if it may be abandoned.
+thread_local const std::atomic<bool>* tAbandoned = nullptr;
+
+bool Abandoned() { return tAbandoned != nullptr && tAbandoned->load(); }
+
+// How often a wait that may be abandoned looks at its flag.
+constexpr std::chrono::milliseconds kAbandonCheck{20};
+
+FileError Describe(const std::filesystem::path& path, std::string_view message, int err) {
+    return FileError(message, path.string(), std::strerror(err));
 }
 
 }  // namespace
@@ -23,17 +34,17 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
     ReadResult result;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        result.error = Describe(path, "Cannot open", errno);
+        result.error = Describe(path, kCannotOpenFile, errno);
         return result;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        result.error = Describe(path, "Cannot read", errno);
+        result.error = Describe(path, kCannotReadFile, errno);
         ::close(fd);
         return result;
     }
     if (S_ISDIR(st.st_mode)) {
-        result.error = Describe(path, "Cannot read", EISDIR);
+        result.error = Describe(path, kCannotReadFile, EISDIR);
         ::close(fd);
         return result;
     }
@@ -43,7 +54,7 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
     for (;;) {
         const std::int64_t n = ReadFromDescriptor(fd, chunk, sizeof chunk);
         if (n < 0) {
-            result.error = Describe(path, "Cannot read", errno);
+            result.error = Describe(path, kCannotReadFile, errno);
             ::close(fd);
             return result;
         }
@@ -59,8 +70,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string CannotWrite(const fs::path& path, const std::string& reason) {
-    return "Cannot write \"" + path.string() + "\": " + reason;
+FileError CannotWrite(const fs::path& path, int err) {
+    return FileError(kCannotWriteFile, path.string(), std::strerror(err));
+}
+
+FileError CannotWrite(const fs::path& path, std::string_view reason) {
+    return FileError(kCannotWriteFile, path.string(), MessageText{std::string(reason), {}});
 }
 
 // The path with every symlink along the last component followed: the file a write lands in.
@@ -196,10 +211,26 @@ void LockForRewrite(int fd) {
     }
 }
 
+// Opens a FIFO for writing. Without a reader open() would wait until one comes, however long;
+// where the write may be abandoned it is asked again and again without waiting (ENXIO: no reader
+// yet), and the descriptor stays non-blocking so that a full pipe can be waited for alike.
+int OpenFifo(const fs::path& target) {
+    if (tAbandoned == nullptr) return ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    for (;;) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0 || errno != ENXIO) return fd;
+        if (Abandoned()) {
+            errno = ECANCELED;
+            return -1;
+        }
+        std::this_thread::sleep_for(kAbandonCheck);
+    }
+}
+
 // Writes into the existing file itself. A regular file gets its old content back when the write
 // fails. Returns 0 or an errno value.
-int WriteInPlace(const fs::path& target, std::string_view content, bool regular) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+int WriteInPlace(const fs::path& target, std::string_view content, bool regular, bool fifo) {
+    const int fd = fifo ? OpenFifo(target) : ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     int err = 0;
     std::optional<std::vector<std::uint8_t>> saved;
@@ -224,6 +255,12 @@ int WriteInPlace(const fs::path& target, std::string_view content, bool regular)
 
 }  // namespace
 
+AbandonableWrites::AbandonableWrites(const std::atomic<bool>& abandoned) : previous_(tAbandoned) {
+    tAbandoned = &abandoned;
+}
+
+AbandonableWrites::~AbandonableWrites() { tAbandoned = previous_; }
+
 std::int64_t ReadFromDescriptor(int fd, std::uint8_t* into, std::size_t size) {
     std::size_t got = 0;
     while (got < size) {
@@ -245,6 +282,17 @@ bool WriteAllToDescriptor(int fd, std::string_view bytes) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // A full pipe that does not block the write: wait for room, or for the write to
+                // be abandoned.
+                if (Abandoned()) {
+                    errno = ECANCELED;
+                    return false;
+                }
+                pollfd room{fd, POLLOUT, 0};
+                ::poll(&room, 1, static_cast<int>(kAbandonCheck.count()));
+                continue;
+            }
             return false;
         }
         data += n;
@@ -253,7 +301,7 @@ bool WriteAllToDescriptor(int fd, std::string_view bytes) {
     return true;
 }
 
-std::optional<std::string> WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+std::optional<FileError> WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     return WriteFileAtomically(path, [&](std::string& chunk) {
         chunk.assign(bytes);
         return true;
@@ -272,63 +320,63 @@ struct OutputTarget {
 
 // What a write can tell before it builds the content: a name the system cannot take (a
 // component or the whole path too long), a missing folder or a file where a folder should be, a
-// folder in the file's place, a read-only file. An error message naming the file, or nullopt.
-std::optional<std::string> ExamineOutput(const fs::path& path, OutputTarget& out) {
-    if (path.empty()) return CannotWrite(path, "no file name given");
+// folder in the file's place, a read-only file. An error naming the file, or nullopt.
+std::optional<FileError> ExamineOutput(const fs::path& path, OutputTarget& out) {
+    if (path.empty()) return CannotWrite(path, kNoFileName);
     int err = 0;
-    if (!FollowLinks(path, out.target, err)) return CannotWrite(path, std::strerror(err));
+    if (!FollowLinks(path, out.target, err)) return CannotWrite(path, err);
     const fs::path& target = out.target;
 
     out.exists = ::stat(target.c_str(), &out.st) == 0;
-    if (!out.exists && errno != ENOENT) return CannotWrite(path, std::strerror(errno));
-    if (out.exists && S_ISDIR(out.st.st_mode)) return CannotWrite(path, std::strerror(EISDIR));
+    if (!out.exists && errno != ENOENT) return CannotWrite(path, errno);
+    if (out.exists && S_ISDIR(out.st.st_mode)) return CannotWrite(path, EISDIR);
     if (!out.exists) {
         // A missing folder, or a file where a folder should be, is named as such.
         fs::path folder = target.parent_path();
         if (folder.empty()) folder = ".";
         struct stat fst {};
-        if (::stat(folder.c_str(), &fst) != 0) return CannotWrite(path, std::strerror(errno));
-        if (!S_ISDIR(fst.st_mode)) return CannotWrite(path, std::strerror(ENOTDIR));
-        if (target.filename().empty()) return CannotWrite(path, std::strerror(EISDIR));
+        if (::stat(folder.c_str(), &fst) != 0) return CannotWrite(path, errno);
+        if (!S_ISDIR(fst.st_mode)) return CannotWrite(path, ENOTDIR);
+        if (target.filename().empty()) return CannotWrite(path, EISDIR);
     }
     out.regular = out.exists && S_ISREG(out.st.st_mode);
     if (out.regular) {
         // Root may write anywhere; a file without any write permission is still not to be
         // overwritten.
-        if ((out.st.st_mode & 0222) == 0) return CannotWrite(path, "the file is read-only");
-        if (::access(target.c_str(), W_OK) != 0) return CannotWrite(path, std::strerror(errno));
+        if ((out.st.st_mode & 0222) == 0) return CannotWrite(path, kFileIsReadOnly);
+        if (::access(target.c_str(), W_OK) != 0) return CannotWrite(path, errno);
     }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> WriteFileAtomically(
+std::optional<FileError> WriteFileAtomically(
     const fs::path& path, const std::function<bool(std::string& chunk)>& produce) {
     OutputTarget out;
     if (auto error = ExamineOutput(path, out)) return error;
     const fs::path& target = out.target;
 
     std::string chunk;
-    if (!produce(chunk)) return CannotWrite(path, "the content could not be made");
+    if (!produce(chunk)) return CannotWrite(path, kContentNotMade);
 
     int err = 0;
     if (out.exists && (!out.regular || out.st.st_nlink > 1)) {
         // Devices and FIFOs are written, not replaced; a hard-linked file stays one file.
-        err = WriteInPlace(target, chunk, out.regular);
+        err = WriteInPlace(target, chunk, out.regular, S_ISFIFO(out.st.st_mode));
     } else {
         bool noNewFile = false;
         err = Replace(target, chunk, out.exists ? &out.st : nullptr, noNewFile);
-        if (err != 0 && noNewFile && out.exists) err = WriteInPlace(target, chunk, true);
+        if (err != 0 && noNewFile && out.exists) err = WriteInPlace(target, chunk, true, false);
     }
-    if (err != 0) return CannotWrite(path, std::strerror(err));
+    if (err != 0) return CannotWrite(path, err);
     return std::nullopt;
 }
 
-std::optional<std::string> RefuseUnwritableOutputs(const std::vector<fs::path>& outputs) {
+std::optional<FileError> RefuseUnwritableOutputs(const std::vector<fs::path>& outputs) {
     for (const fs::path& output : outputs) {
         OutputTarget out;
-        if (const auto error = ExamineOutput(output, out)) return *error + "; nothing was written";
+        if (auto error = ExamineOutput(output, out)) return error;
     }
     return std::nullopt;
 }

@@ -8,8 +8,9 @@
 // careful editors do), a writable file in a folder that allows no new file. An in-place write of
 // a regular file holds an exclusive advisory lock on it (flock), which every writer of this
 // program takes, so that writers at once take turns, and puts the old content back when it
-// fails. Errors come back as a message that names the file and the reason.
+// fails. Errors come back as a FileError that names the file and the reason.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,24 +19,26 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_error.h"
+
 namespace torqvista {
 
 struct ReadResult {
     std::vector<std::uint8_t> bytes;
-    std::string error;  // empty on success
+    FileError error;  // empty on success
     bool ok() const { return error.empty(); }
 };
 
 // Reads a whole file. A missing file, a folder, no permission or a read error gives an error.
 ReadResult ReadWholeFile(const std::filesystem::path& path);
 
-// Writes the given bytes to path. Returns an error message, or nullopt on success.
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
-                                               std::string_view bytes);
+// Writes the given bytes to path. Returns the error, or nullopt on success.
+std::optional<FileError> WriteFileAtomically(const std::filesystem::path& path,
+                                             std::string_view bytes);
 
 // Builds the content with `produce` (called once, before anything is touched; false means it
 // failed and nothing is written) and writes it as above.
-std::optional<std::string> WriteFileAtomically(
+std::optional<FileError> WriteFileAtomically(
     const std::filesystem::path& path, const std::function<bool(std::string& chunk)>& produce);
 
 // Refuses outputs that would destroy an input or each other: an output that is the same file as
@@ -48,9 +51,22 @@ std::optional<std::string> RefuseClashingOutputs(const std::vector<std::filesyst
 // Refuses outputs of which one cannot be written, before any is: each is checked as a write
 // checks it before it builds the content (a name component or a path too long for the system, a
 // missing folder or a file where a folder should be, a folder in the file's place, a read-only
-// file). Returns the first one's message, or nullopt.
-std::optional<std::string> RefuseUnwritableOutputs(
-    const std::vector<std::filesystem::path>& outputs);
+// file). Returns the first one's error, or nullopt.
+std::optional<FileError> RefuseUnwritableOutputs(const std::vector<std::filesystem::path>& outputs);
+
+// While one lives, the writes of its thread stop waiting when `abandoned` turns true: the wait
+// for a FIFO's reader and for room in a full pipe, which would otherwise last until some other
+// program reads. Such a write fails with ECANCELED and changes nothing.
+class AbandonableWrites {
+  public:
+    explicit AbandonableWrites(const std::atomic<bool>& abandoned);
+    ~AbandonableWrites();
+    AbandonableWrites(const AbandonableWrites&) = delete;
+    AbandonableWrites& operator=(const AbandonableWrites&) = delete;
+
+  private:
+    const std::atomic<bool>* previous_;
+};
 
 // Reads from a file descriptor until `size` bytes are in or the file ends, retrying after
 // interruptions. Returns the count read, or -1 with errno set.

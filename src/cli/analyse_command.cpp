@@ -34,6 +34,7 @@
 #include "recordings/dig_writer.h"
 #include "recordings/digi_wav_writer.h"
 #include "recordings/recording_loader.h"
+#include "translation/trans.h"
 #include "ui/user_locale.h"
 
 namespace torqvista::cli {
@@ -221,8 +222,17 @@ int RunAnalyse(AnalyseOptions& o) {
         std::cerr << *clash << '\n';
         return kExitUsage;
     }
+
+    // The messages follow --lang as the drawn texts do, through the same translation files.
+    WorkingState messagesState;
+    Trans messages(messagesState, ProgramFolder());
+    messages.Language = o.drawing.lang;
+    const TextTranslator translate = [&messages](std::string_view text) {
+        return messages.TranslateText(text);
+    };
     if (const auto unwritable = RefuseUnwritableOutputs(files)) {
-        std::cerr << *unwritable << '\n';
+        // The file error as any other, in the language asked for; nothing has been written.
+        std::cerr << unwritable->Text(translate) << '\n';
         return kExitFile;
     }
 
@@ -233,7 +243,7 @@ int RunAnalyse(AnalyseOptions& o) {
     RecordingLoadResult loaded = StreamRecording(o.recording, reading.callback());
     reading.finish();
     if (loaded.status != LoadStatus::kAccepted) {
-        std::cerr << loaded.message << '\n';
+        std::cerr << LoadFailureText(loaded, translate) << '\n';
         return loaded.status == LoadStatus::kRejected ? kExitRejected : kExitFile;
     }
     ApplyRecording(std::move(loaded), state, vars);
@@ -252,7 +262,12 @@ int RunAnalyse(AnalyseOptions& o) {
     detecting.finish();
     checking.finish();
     if (analysis.status != AnalysisStatus::Done) {
-        std::cerr << analysis.message << '\n';
+        // The threshold refusals are translated as the window shows them; the too-few-pulses
+        // message stands as it is in every language.
+        std::cerr << (analysis.status == AnalysisStatus::InputRejected
+                          ? messages.TranslateText(analysis.message)
+                          : analysis.message)
+                  << '\n';
         return kExitRejected;
     }
     std::optional<AutoStretchChoice> automatic;
@@ -351,15 +366,19 @@ int RunAnalyse(AnalyseOptions& o) {
         status = kExitRejected;
     }
     // A file that cannot be written outranks a refusal.
-    auto report = [&status](const std::optional<std::string>& error, int code = kExitFile) {
+    auto report = [&status, &translate](const std::optional<FileError>& error,
+                                        int code = kExitFile) {
         if (error) {
-            std::cerr << *error << '\n';
+            std::cerr << error->Text(translate) << '\n';
             status = std::max(status, code);
         }
     };
     auto write = [&](const std::string& name, const std::string& text) {
-        report(name == kStandardOutput ? WriteStandardOutput(text)
-                                       : WriteFileAtomically(PathFromUtf8(name), text));
+        if (name == kStandardOutput) {
+            report(WriteStandardOutput(text));
+        } else {
+            report(WriteFileAtomically(PathFromUtf8(name), text));
+        }
     };
     if (!o.json.empty()) {
         // File names are bytes: any that are not UTF-8 show as U+FFFD.
@@ -394,7 +413,8 @@ int RunAnalyse(AnalyseOptions& o) {
     digitised(o.digiWav, CheckDigiWavSeries, BuildDigiWavBytes, WriteDigiWavFile);
     if (drawn) {
         // Drawn once for the chart file and the report alike.
-        if (RunDrawingOutputs(o.drawing, *drawn->pct2) != kExitOk) status = kExitFile;
+        if (RunDrawingOutputs(o.drawing, *drawn->pct2, *drawn->trans) != kExitOk)
+            status = kExitFile;
         if (RunReportOutputs(o.report, state, *drawn->trans, *drawn->pct2, o.vehicle, separator) !=
             kExitOk)
             status = kExitFile;

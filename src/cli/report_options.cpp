@@ -62,8 +62,8 @@ int RunReportOutputs(const ReportOptions& options, WorkingState& state, Trans& t
     inputs.decimalSeparator = decimalSeparator;
     const std::string page = BuildReportPage(state, inputs, trans);
 
-    auto fail = [](const std::string& message) {
-        std::cerr << message << '\n';
+    auto fail = [&trans](const FileError& error) {
+        std::cerr << TranslateError(trans, error) << '\n';
         return kExitFile;
     };
     const auto htmlPath = PathFromUtf8(ReportHtmlPath(state.RecordingPath));

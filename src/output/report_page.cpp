@@ -200,8 +200,8 @@ std::string ReportBitmapPath(std::string_view recordingPathUtf8) {
 
 std::string ReportFileBytes(std::string_view pageUtf8) { return Utf8ToCp1250(pageUtf8) + "\r\n"; }
 
-std::optional<std::string> WriteReportPage(const std::filesystem::path& path,
-                                           std::string_view pageUtf8) {
+std::optional<FileError> WriteReportPage(const std::filesystem::path& path,
+                                         std::string_view pageUtf8) {
     return WriteFileAtomically(path, ReportFileBytes(pageUtf8));
 }
 

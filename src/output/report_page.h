@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_error.h"
 #include "base/working_state.h"
 #include "power/power_chart.h"
 #include "power/power_computation.h"
@@ -71,7 +72,7 @@ std::string ReportBitmapPath(std::string_view recordingPathUtf8);
 std::string ReportFileBytes(std::string_view pageUtf8);
 
 // Writes the page through a temporary file; an error message naming the file, or nullopt.
-std::optional<std::string> WriteReportPage(const std::filesystem::path& path,
-                                           std::string_view pageUtf8);
+std::optional<FileError> WriteReportPage(const std::filesystem::path& path,
+                                         std::string_view pageUtf8);
 
 }  // namespace torqvista

@@ -15,7 +15,7 @@ constexpr std::uint32_t kDigDataSize = 227250;
 
 }  // namespace
 
-std::optional<std::string> BuildDigBytes(const DigitisedSeries& series, std::string& out,
+std::optional<MessageText> BuildDigBytes(const DigitisedSeries& series, std::string& out,
                                          const ProgressCallback& progress) {
     out.clear();
     if (auto refused = CheckDigitisedSeries(series)) return refused;
@@ -50,9 +50,9 @@ std::optional<std::string> BuildDigBytes(const DigitisedSeries& series, std::str
     return std::nullopt;
 }
 
-std::optional<std::string> WriteDigFile(const std::filesystem::path& target,
-                                        const DigitisedSeries& series,
-                                        const ProgressCallback& progress) {
+std::optional<FileError> WriteDigFile(const std::filesystem::path& target,
+                                      const DigitisedSeries& series,
+                                      const ProgressCallback& progress) {
     if (auto refused = CheckDigitisedSeries(series)) return RefusedOutput(target, *refused);
     return WriteDigitisedFile(target, series, BuildDigBytes, progress);
 }

@@ -100,12 +100,16 @@ std::size_t WholeFrames(const RecordingHeader& header, std::size_t dataBytes, st
                     (upper - kRecordingHeaderSize) / SampleRepeat(header));
 }
 
-std::string NotEnoughMemory(const std::string& pathUtf8) {
-    return "Not enough memory to load \"" + pathUtf8 + "\"";
+FileError NotEnoughMemory(const std::string& pathUtf8) {
+    return FileError(kNoMemoryForFile, pathUtf8, std::string());
 }
 
-std::string CannotRead(const std::string& pathUtf8, const std::string& reason) {
-    return "Cannot read \"" + pathUtf8 + "\": " + reason;
+FileError CannotRead(const std::string& pathUtf8, int err) {
+    return FileError(kCannotReadFile, pathUtf8, std::strerror(err));
+}
+
+FileError BecameShorter(const std::string& pathUtf8) {
+    return FileError(kCannotReadFile, pathUtf8, MessageText{std::string(kFileBecameShorter), {}});
 }
 
 // An opened recording whose header bytes have been read and checked.
@@ -128,24 +132,28 @@ RecordingLoadResult OpenRecording(const std::string& pathUtf8, OpenedRecording& 
     const std::filesystem::path path = PathFromUtf8(pathUtf8);
     file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file.fd < 0) {
-        result.message = "Cannot open \"" + path.string() + "\": " + std::strerror(errno);
+        result.message = FileError(kCannotOpenFile, path.string(), std::strerror(errno));
         return result;
     }
-    if (::fstat(file.fd, &file.st) != 0 || S_ISDIR(file.st.st_mode)) {
-        result.message =
-            CannotRead(path.string(), std::strerror(S_ISDIR(file.st.st_mode) ? EISDIR : errno));
+    if (::fstat(file.fd, &file.st) != 0) {
+        result.message = CannotRead(path.string(), errno);
+        return result;
+    }
+    if (S_ISDIR(file.st.st_mode)) {
+        // A folder opens for reading here, but is no file to open.
+        result.message = FileError(kCannotOpenFile, path.string(), std::strerror(EISDIR));
         return result;
     }
     const std::int64_t n = ReadFromDescriptor(file.fd, file.header, sizeof file.header);
     if (n < 0) {
-        result.message = CannotRead(path.string(), std::strerror(errno));
+        result.message = CannotRead(path.string(), errno);
         return result;
     }
     file.headerBytes = static_cast<std::size_t>(n);
     file.fields = ReadRecordingHeader({file.header, file.headerBytes});
     if (!IsAcceptedHeader(file.fields)) {
         result.status = LoadStatus::kRejected;
-        result.message = RejectionMessage(pathUtf8);
+        result.message = std::string(RejectionMessage(pathUtf8));
         return result;
     }
     result.status = LoadStatus::kAccepted;
@@ -154,7 +162,7 @@ RecordingLoadResult OpenRecording(const std::string& pathUtf8, OpenedRecording& 
 
 // Reads what follows the header to the end, after the header's bytes.
 bool ReadRest(const std::string& pathUtf8, OpenedRecording& file, std::vector<std::uint8_t>& bytes,
-              std::string& error) {
+              FileError& error) {
     const bool regular = S_ISREG(file.st.st_mode);
     // One byte of room beyond the file: the loader appends a terminating 0 without a
     // reallocation.
@@ -166,14 +174,14 @@ bool ReadRest(const std::string& pathUtf8, OpenedRecording& file, std::vector<st
     for (;;) {
         const std::int64_t n = ReadFromDescriptor(file.fd, chunk, sizeof chunk);
         if (n < 0) {
-            error = CannotRead(pathUtf8, std::strerror(errno));
+            error = CannotRead(pathUtf8, errno);
             return false;
         }
         bytes.insert(bytes.end(), chunk, chunk + n);
         if (static_cast<std::size_t>(n) < sizeof chunk) break;
     }
     if (regular && bytes.size() < static_cast<std::uint64_t>(file.st.st_size)) {
-        error = CannotRead(pathUtf8, "the file became shorter while it was read");
+        error = BecameShorter(pathUtf8);
         return false;
     }
     return true;
@@ -241,7 +249,7 @@ RecordingLoadResult LoadRecordingView(std::string pathUtf8, std::span<const std:
     const RecordingHeader header = ReadRecordingHeader(bytes);
     if (!IsAcceptedHeader(header)) {
         result.status = LoadStatus::kRejected;
-        result.message = RejectionMessage(result.RecordingPath);
+        result.message = std::string(RejectionMessage(result.RecordingPath));
         return result;
     }
     try {
@@ -276,12 +284,23 @@ RecordingLoadResult LoadRecordingBytes(std::string pathUtf8, std::vector<std::ui
     return result;
 }
 
+RecordingLoadResult CheckRecording(const std::string& pathUtf8) {
+    OpenedRecording file;
+    RecordingLoadResult result = OpenRecording(pathUtf8, file);
+    if (result.accepted()) {
+        result.ChannelCount = file.fields.ChannelCount;
+        result.SampleRate = file.fields.SampleRate;
+        result.BitsPerSample = file.fields.BitsPerSample;
+    }
+    return result;
+}
+
 RecordingLoadResult LoadRecording(const std::string& pathUtf8, const ProgressCallback& progress) {
     OpenedRecording file;
     RecordingLoadResult opened = OpenRecording(pathUtf8, file);
     if (!opened.accepted()) return opened;
     std::vector<std::uint8_t> bytes;
-    std::string error;
+    FileError error;
     try {
         if (!ReadRest(pathUtf8, file, bytes, error)) {
             opened.status = LoadStatus::kFailed;
@@ -303,7 +322,7 @@ RecordingLoadResult StreamRecording(const std::string& pathUtf8, const ProgressC
     // Without a known length (a pipe) the buffer's size is known only at the end.
     if (!S_ISREG(file.st.st_mode) || file.headerBytes < kRecordingHeaderSize) {
         std::vector<std::uint8_t> bytes;
-        std::string error;
+        FileError error;
         try {
             if (!ReadRest(pathUtf8, file, bytes, error)) {
                 result.status = LoadStatus::kFailed;
@@ -325,15 +344,13 @@ RecordingLoadResult StreamRecording(const std::string& pathUtf8, const ProgressC
     const std::size_t frameSize = FrameBytes(header);
     const std::size_t repeat = SampleRepeat(header);
     const std::size_t frames = WholeFrames(header, dataBytes, upper);
-    auto fail = [&result](std::string message) {
+    auto fail = [&result](FileError message) {
         result.SampleBuffer = {};
         result.status = LoadStatus::kFailed;
         result.message = std::move(message);
         return result;
     };
-    auto shorter = [&] {
-        return fail(CannotRead(pathUtf8, "the file became shorter while it was read"));
-    };
+    auto shorter = [&] { return fail(BecameShorter(pathUtf8)); };
     try {
         result.SampleBuffer.assign(upper + 1, 0);
         std::uint8_t* out = result.SampleBuffer.data();
@@ -342,7 +359,7 @@ RecordingLoadResult StreamRecording(const std::string& pathUtf8, const ProgressC
         if (frameSize == 1 && repeat == 1) {
             // Already the buffer's own form: read straight into it.
             const std::int64_t n = ReadFromDescriptor(file.fd, out, dataBytes);
-            if (n < 0) return fail(CannotRead(pathUtf8, std::strerror(errno)));
+            if (n < 0) return fail(CannotRead(pathUtf8, errno));
             if (static_cast<std::size_t>(n) < dataBytes) return shorter();
         } else {
             // One progress step of frames per piece, so the reports fall where a whole-file
@@ -351,7 +368,7 @@ RecordingLoadResult StreamRecording(const std::string& pathUtf8, const ProgressC
             for (std::size_t done = 0; done < frames;) {
                 const std::size_t want = std::min(kFramesPerReport, frames - done);
                 const std::int64_t n = ReadFromDescriptor(file.fd, chunk.data(), want * frameSize);
-                if (n < 0) return fail(CannotRead(pathUtf8, std::strerror(errno)));
+                if (n < 0) return fail(CannotRead(pathUtf8, errno));
                 if (static_cast<std::size_t>(n) < want * frameSize) return shorter();
                 ConvertLayout(header, chunk.data(), want, out + done * repeat, length, progress,
                               done);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_error.h"
 #include "base/progress.h"
 #include "base/working_state.h"
 
@@ -61,7 +62,8 @@ enum class LoadStatus {
 
 struct RecordingLoadResult {
     LoadStatus status = LoadStatus::kFailed;
-    std::string message;
+    // The rejection text, shown as it stands, or the failure, shown in the interface language.
+    FileError message;
     std::string RecordingPath;               // UTF-8, as given
     std::vector<std::uint8_t> FileBytes;     // the file's bytes, then one 0
     std::vector<std::uint8_t> SampleBuffer;  // indices 0..N
@@ -87,6 +89,10 @@ RecordingLoadResult LoadRecordingBytes(std::string pathUtf8, std::vector<std::ui
 // kFailed; progress is reported as the whole-file load reports it.
 RecordingLoadResult StreamRecording(const std::string& pathUtf8,
                                     const ProgressCallback& progress = {});
+
+// Opens the file at `pathUtf8` and checks its header, as a load does first: kAccepted with the
+// three header fields set and nothing loaded, else the load's kRejected or kFailed.
+RecordingLoadResult CheckRecording(const std::string& pathUtf8);
 
 // Reads the file at `pathUtf8` and loads it. The header is checked as soon as it is read. A missing
 // file, a folder, no permission or a read error gives kFailed with a message naming the file.

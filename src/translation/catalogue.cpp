@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "base/file_error.h"
+#include "recordings/digi_wav_writer.h"
+#include "recordings/digitised_series.h"
+
 namespace torqvista {
 namespace {
 
@@ -109,6 +113,25 @@ constexpr std::array kTranslated = {
     CatalogueText{"Max HP:", "power chart"},
     CatalogueText{"Max PS:", "power chart"},
     CatalogueText{"Max Nm:", "power chart"},
+    // Files that cannot be opened, read or written: the messages, then the program's reasons.
+    CatalogueText{kCannotOpenFile, "open command, file error"},
+    CatalogueText{kCannotReadFile, "open command, file error"},
+    CatalogueText{kCannotWriteFile, "saves, exports and report, file error"},
+    CatalogueText{kNoMemoryForFile, "open command, file error"},
+    CatalogueText{kNoFileName, "file error reason"},
+    CatalogueText{kFileIsReadOnly, "file error reason"},
+    CatalogueText{kContentNotMade, "file error reason"},
+    CatalogueText{kFileBecameShorter, "file error reason"},
+    CatalogueText{kNotEnoughMemory, "file error reason"},
+    CatalogueText{kEmptyPicture, "chart export, file error reason"},
+    CatalogueText{kPictureNotPng, "chart export, file error reason"},
+    CatalogueText{kNoTemporaryFolder, "report printing, file error reason"},
+    CatalogueText{kPrintingMadeNoFile, "report printing, file error reason"},
+    CatalogueText{kNoLastPulse, "saves, refused series"},
+    CatalogueText{kIncompleteSeries, "saves, refused series"},
+    CatalogueText{kNoAnalysedSeries, "saves, refused series"},
+    CatalogueText{kSeriesTooLong, "digitised WAV save, refused series"},
+    CatalogueText{kDigiWavTooLarge, "digitised WAV save, refused series"},
 };
 
 constexpr std::array kUntranslated = {

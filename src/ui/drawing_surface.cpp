@@ -207,14 +207,16 @@ void DrawingSurface::refresh() {
     }
 }
 
-std::optional<std::string> DrawingSurface::saveBitmap(const std::filesystem::path& path) const {
+std::optional<FileError> DrawingSurface::saveBitmap(const std::filesystem::path& path) const {
     syncImage();
     const std::string bytes =
         EncodeBmp24(image_.width(), image_.height(),
                     std::span(reinterpret_cast<const std::uint32_t*>(image_.constBits()),
                               static_cast<std::size_t>(image_.width()) *
                                   static_cast<std::size_t>(std::max(0, image_.height()))));
-    if (bytes.empty()) return "Cannot save \"" + path.string() + "\": the picture is empty";
+    if (bytes.empty())
+        return FileError(kCannotWriteFile, path.string(),
+                         MessageText{std::string(kEmptyPicture), {}});
     return WriteFileAtomically(path, bytes);
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "base/file_error.h"
 #include "base/surface_geometry.h"
 #include "ui/fonts.h"
 
@@ -87,7 +88,7 @@ class DrawingSurface : public QWidget {
 
     // Writes the picture to `path` as a Windows bitmap through a temporary file; returns an error
     // message naming the file, or nullopt on success.
-    std::optional<std::string> saveBitmap(const std::filesystem::path& path) const;
+    std::optional<FileError> saveBitmap(const std::filesystem::path& path) const;
 
     // The persistent picture of the client area.
     const QImage& image() const {

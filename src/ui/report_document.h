@@ -11,13 +11,15 @@
 #include <optional>
 #include <string>
 
+#include "base/file_error.h"
+
 class QPrinter;
 
 namespace torqvista {
 
 struct ReportDocumentLoad {
     std::unique_ptr<QTextDocument> document;  // null when the page file cannot be read
-    std::string error;                        // the reason, naming the file
+    FileError error;                          // the reason, naming the file
 };
 
 // The page (UTF-8) as a document, with `chart` as its image.
@@ -41,7 +43,7 @@ void PrintReportDocument(const QTextDocument& document, QPrinter& printer);
 
 // Prints the document to a PDF file through the printing system; the file is written in full
 // through a temporary file or not at all. An error message naming the file, or nullopt.
-std::optional<std::string> PrintReportToPdf(const QTextDocument& document,
-                                            const std::filesystem::path& pdfPath);
+std::optional<FileError> PrintReportToPdf(const QTextDocument& document,
+                                          const std::filesystem::path& pdfPath);
 
 }  // namespace torqvista

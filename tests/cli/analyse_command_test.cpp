@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <tuple>
 
@@ -189,7 +191,9 @@ TEST(AnalyseCommand, RefusalsAndStatuses) {
     };
     const std::vector<Case> cases = {
         {{(dir / "missing.wav").string()}, 3, ""},
-        {{(dir / "text.wav").string()}, 1, std::string(kWavRejectedMessage)},
+        {{(dir / "text.wav").string()},
+         1,
+         (dir / "text.wav").string() + ": " + std::string(kWavRejectedMessage)},
         {{(dir / "silent.wav").string()}, 1, kTooFewPulsesMessage},
         {{(dir / "zeros.dig").string()}, 1, kTooFewPulsesMessage},
         {{run.path, "--peak", "0"}, 1, kPeakLimitMessage},
@@ -240,6 +244,52 @@ TEST(AnalyseCommand, RefusalsAndStatuses) {
         if (c.status == 2) {
             EXPECT_NE(result.err.find(c.args[1]), std::string::npos) << result.err;
         }
+    }
+}
+
+// --lang chooses the language of the messages as it does that of the drawn texts: a threshold
+// refusal reads as the window shows it, a file error is told in that language with the file's
+// name and the system's reason as they are, and the too-few-pulses message stands as it is.
+TEST(AnalyseCommand, MessagesFollowTheLanguage) {
+    TempDir dir;
+    const Simulated run = Simulate(dir, "run.wav", {"--bits", "8", "--channels", "1"});
+    test::WriteBytes(dir / "silent.wav", test::WavFile(1, 1, 44100, 8, test::Bytes(44100, 128)));
+    const std::string missing = (dir / "missing.wav").string();
+    const std::string noFolder = (dir / "no" / "out.json").string();
+    const std::string absent = std::strerror(ENOENT);
+    struct Case {
+        std::vector<std::string> args;
+        std::string lang;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{run.path, "--peak", "0"}, "CZ", kPeakLimitMessage},
+        {{run.path, "--peak", "0"}, "EN", "Peak level must be between 1 and 128"},
+        {{run.path, "--peak", "0"}, "SK", "Hodnota špičky musí byť medzi 1-128"},
+        {{run.path, "--rest-samples", "101"},
+         "EN",
+         "Number of rest samples must be between 1 and 100"},
+        {{run.path, "--peak", "20", "--rest", "20"},
+         "SK",
+         "Hodnota špičky musí byť vyššia ako pokojová hodnota"},
+        {{missing}, "EN", "Cannot open the file \"" + missing + "\": " + absent},
+        {{run.path, "--json", noFolder},
+         "CZ",
+         "Soubor \"" + noFolder + "\" nelze zapsat: " + absent},
+        {{run.path, "--json", noFolder},
+         "EN",
+         "Cannot write the file \"" + noFolder + "\": " + absent},
+        {{run.path, "--json", noFolder},
+         "SK",
+         "Súbor \"" + noFolder + "\" nie je možné zapísať: " + absent},
+        {{(dir / "silent.wav").string()}, "EN", kTooFewPulsesMessage},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"analyse"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--lang", c.lang});
+        SCOPED_TRACE(c.args.back() + " " + c.lang);
+        EXPECT_EQ(RunCli(args).err, c.message + "\n");
     }
 }
 
@@ -354,7 +404,6 @@ TEST(AnalyseCommand, OutputsThatCannotBeMadeAreRefusedBeforeAnythingIsWritten) {
         const auto result = RunCli(args);
         EXPECT_EQ(result.status, 3) << result.err;
         EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
-        EXPECT_NE(result.err.find("nothing was written"), std::string::npos) << result.err;
         EXPECT_FALSE(std::filesystem::exists(json));
         EXPECT_FALSE(std::filesystem::exists(run.path + "_report.bmp"));
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),

@@ -290,7 +290,7 @@ TEST(FileWriters, FailuresKeepTheOldFileNameItAndTheReasonAndLeaveNothingBehind)
              fs::permissions(d / "locked", fs::perms::owner_read);
              return d / "locked";
          },
-         "read-only"},
+         "jen pro čtení"},  // the program's own reason, in its built-in Czech
     };
     const AllWriters writers;
     for (const Writer& w : writers.get()) {

@@ -14,6 +14,7 @@
 #include "output/report_page.h"
 #include "power/power_computation.h"
 #include "support/pdf_facts.h"
+#include "support/readable_layout.h"
 #include "support/temp_dir.h"
 #include "translation/trans.h"
 
@@ -149,6 +150,21 @@ TEST(ReportDocumentTest, LabelsOfTheLeftColumnStayOnOneLineBesideTheChart) {
     }
     // The page on disk keeps its markup as written.
     EXPECT_EQ(ReadText(ReportHtmlPath(recording)).find("nowrap"), std::string::npos);
+}
+
+// The report as the preview shows it, in the registered faces: no line runs into the next,
+// and bold (the title, the table's heads) shows bold; the page on disk stays as written.
+TEST(ReportDocumentTest, ThePageReadsWellInTheClassicFaces) {
+    test::TempDir dir;
+    const std::string recording = (dir / "run.wav").string();
+    WriteReport(recording);
+    const std::string page = ReadText(ReportHtmlPath(recording));
+    const auto load = LoadReportDocument(ReportHtmlPath(recording), ReportBitmapPath(recording));
+    ASSERT_TRUE(load.document) << load.error;
+    load.document->setTextWidth(680);
+    const std::vector<std::string> faults = test::ReadabilityFaults(*load.document);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
+    EXPECT_EQ(ReadText(ReportHtmlPath(recording)), page);
 }
 
 TEST(ReportDocumentTest, FailuresNameTheFileAndLeaveNothing) {
