@@ -49,6 +49,21 @@ class OutputSink {
     virtual bool Overwrite(std::uint64_t offset, std::string_view bytes) = 0;
 };
 
+// Keeps streamed content in memory.
+class StringSink final : public OutputSink {
+  public:
+    bool Append(std::string_view bytes) override {
+        content.append(bytes);
+        return true;
+    }
+    bool Overwrite(std::uint64_t offset, std::string_view bytes) override {
+        if (offset > content.size() || bytes.size() > content.size() - offset) return false;
+        content.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
+        return true;
+    }
+    std::string content;
+};
+
 // Writes the content that `produce` appends to the sink, piece by piece, as above. When it
 // returns false nothing is written. An exception from it (a cancelled command) passes on and
 // leaves everything as it was.
