@@ -151,6 +151,7 @@ class Conversion {
     std::vector<float> resampled_;
     std::string bytes_;
     std::uint64_t dataBytes_ = 0;
+    std::uint64_t reported_ = 0;
 };
 
 bool Conversion::Start(SoundFile sound, const SF_INFO& info) {
@@ -260,8 +261,10 @@ void Conversion::Report() {
     } else {
         return;
     }
-    // Full only once everything is written.
-    progress_(std::min(done, total - 1), total);
+    // Never back (a reader may seek back to a block it skipped), full only once everything is
+    // written.
+    reported_ = std::max(reported_, std::min(done, total - 1));
+    progress_(reported_, total);
 }
 
 bool Conversion::Run(OutputSink& out) {
