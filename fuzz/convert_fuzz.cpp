@@ -19,11 +19,17 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-// Keeps the header and counts the rest: a file of a few bytes may declare a rate that makes
-// hundreds of megabytes of output.
+// Keeps the header and counts the rest. A file of a few bytes may declare a rate that makes
+// hundreds of megabytes of output: past a few output blocks the sink refuses more, as a full disk
+// would, which also runs the conversion's failed-write path.
 class HeaderSink final : public torqvista::OutputSink {
   public:
+    static constexpr std::uint64_t kRoom = std::uint64_t{1} << 18;
     bool Append(std::string_view bytes) override {
+        if (size + bytes.size() > kRoom) {
+            full = true;
+            return false;
+        }
         const std::size_t room = header.size() < 44 ? 44 - header.size() : 0;
         header.append(bytes.substr(0, room));
         size += bytes.size();
@@ -36,6 +42,7 @@ class HeaderSink final : public torqvista::OutputSink {
     }
     std::string header;
     std::uint64_t size = 0;
+    bool full = false;
 };
 
 std::uint32_t Field(const std::string& bytes, std::size_t at, int width) {
@@ -63,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         });
     if (!r.ok()) {
         Require(r.error.find("fuzz.snd") != std::string::npos);
+        Require((r.status == ConvertStatus::kWriteFailed) == sink.full);
         return 0;
     }
     const int channels = options.keepTwo ? 2 : 1;

@@ -1,7 +1,8 @@
 // Writes the seed recordings for convert_fuzz into a folder: a few hundred frames of pulses in
 // every container and sample format the converter meets, so that the fuzzer starts inside each
 // reader rather than having to find its magic numbers.
-//   convert_fuzz_seeds CORPUS && convert_fuzz CORPUS -malloc_limit_mb=512
+//   convert_fuzz_seeds CORPUS
+//   LSAN_OPTIONS=suppressions=fuzz/convert_fuzz.lsan convert_fuzz CORPUS -malloc_limit_mb=64
 
 #include <cmath>
 #include <cstdio>

@@ -135,6 +135,11 @@ class Conversion {
         return Fail(ConvertStatus::kRejected, name_ + ": " + reason);
     }
     bool DeclaresLength() const { return info_.frames != SF_COUNT_MAX; }
+    bool BecameShorter() const { return facts_.becameShorter && facts_.becameShorter(); }
+    bool Shortened() {
+        return Fail(ConvertStatus::kReadFailed,
+                    CannotRead(name_, "the file became shorter while it was read"));
+    }
     bool Emit(const float* frames, std::size_t count, OutputSink& out);
     bool Resample(const float* frames, std::size_t count, OutputSink& out);
     void Report();
@@ -284,6 +289,7 @@ bool Conversion::Run(OutputSink& out) {
             sf_readf_float(sound_.get(), block.data(), static_cast<sf_count_t>(blockFrames));
         // A read that meets a damaged part reports it once; the next read forgets it.
         if (const int error = sf_error(sound_.get()); error != SF_ERR_NO_ERROR) {
+            if (BecameShorter()) return Shortened();
             if (error == SF_ERR_SYSTEM) {
                 return Fail(ConvertStatus::kReadFailed,
                             CannotRead(name_, sf_strerror(sound_.get())));
@@ -310,10 +316,7 @@ bool Conversion::Run(OutputSink& out) {
         Report();
     }
     if (DeclaresLength() && result_.sourceFrames < info_.frames) {
-        if (facts_.becameShorter && facts_.becameShorter()) {
-            return Fail(ConvertStatus::kReadFailed,
-                        CannotRead(name_, "the file became shorter while it was read"));
-        }
+        if (BecameShorter()) return Shortened();
         return Reject("is damaged or cut short: it holds " + std::to_string(result_.sourceFrames) +
                       " of the " + std::to_string(info_.frames) + " frames its header declares");
     }

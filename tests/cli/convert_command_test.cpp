@@ -422,6 +422,12 @@ TEST(ConvertCommand, NanAndInfiniteSamplesAreCleanedBeforeResampling) {
     ExpectSamePulsesAndMaxima(reference, result);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // the sanitizer's own bookkeeping takes far more memory
+#else
+constexpr bool kSanitized = false;
+#endif
+
 // The largest memory a run of the tool reached, in kilobytes, as /usr/bin/time reports it: a
 // process started from this one would count this one's memory as its own.
 long PeakKilobytes(const std::vector<std::string>& args, const TempDir& dir, int& status) {
@@ -474,9 +480,9 @@ TEST(ConvertCommand, HeadersOfAnyRateOrChannelCountConvertInAFixedMemory) {
         int status = -1;
         const long peak = PeakKilobytes(args, dir, status);
         ASSERT_EQ(status, c.status);
-#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's own bookkeeping takes far more
-        EXPECT_LT(peak, 64 * 1024);
-#endif
+        if (!kSanitized) {
+            EXPECT_LT(peak, 64 * 1024);
+        }
         if (c.status != 0) {
             EXPECT_FALSE(std::filesystem::exists(out));
             continue;
