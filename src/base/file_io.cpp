@@ -101,12 +101,12 @@ bool FollowLinks(const fs::path& path, fs::path& target, int& err) {
 
 // Where a new file may be made: an unnamed one where the system has them (nothing is left behind
 // whatever happens to the process), else a hidden name of fixed length, so that it fits beside
-// a target whose own name takes all 255 bytes. Returns the descriptor and, for a named file,
-// its path; -1 with errno on failure.
+// a target whose own name takes all 255 bytes. Open for reading too, so that staged content can
+// be copied. Returns the descriptor and, for a named file, its path; -1 with errno on failure.
 int CreateTemporary(const fs::path& folder, fs::path& named) {
     named.clear();
 #ifdef O_TMPFILE
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
 #endif
@@ -115,7 +115,7 @@ int CreateTemporary(const fs::path& folder, fs::path& named) {
         char name[32];
         std::snprintf(name, sizeof name, ".tv%08x.tmp", static_cast<unsigned>(random()));
         named = folder / name;
-        const int made = ::open(named.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int made = ::open(named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (made >= 0 || errno != EEXIST) return made;
     }
     return -1;
@@ -167,39 +167,119 @@ int LinkIntoPlace(int fd, const fs::path& folder, const fs::path& target, bool e
     return EEXIST;
 }
 
-// Writes the whole content to a new file that then takes the target's place. Returns 0 or an
-// errno value; `noNewFile` tells that the folder refused the new file.
-int Replace(const fs::path& target, std::string_view content, const struct stat* old,
-            bool& noNewFile) {
-    noNewFile = false;
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    fs::path named;
-    const int fd = CreateTemporary(folder, named);
-    if (fd < 0) {
-        noNewFile = errno == EACCES || errno == EPERM;
-        return errno;
+// A temporary file that a write builds its content in: closed, and removed if it has a name,
+// however the write ends (a failure, or an exception from the producer).
+class TemporaryFile {
+  public:
+    TemporaryFile() = default;
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!named_.empty()) ::unlink(named_.c_str());
     }
-    int err = 0;
-    if (!WriteAllToDescriptor(fd, content)) err = errno;
-    if (err == 0 && old != nullptr) {
-        // The replacement keeps the old file's permissions and, where allowed, its owner.
-        if (::fchmod(fd, old->st_mode & 07777) != 0) err = errno;
-        if (err == 0 && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Returns 0 or an errno value.
+    int Create(const fs::path& folder) {
+        fd_ = CreateTemporary(folder, named_);
+        if (fd_ >= 0) return 0;
+        const int err = errno;
+        named_.clear();  // the last name tried may be another file's
+        return err;
+    }
+    int fd() const { return fd_; }
+    const fs::path& named() const { return named_; }
+    // The name now belongs to the target.
+    void Placed() { named_.clear(); }
+    // Returns 0 or an errno value.
+    int Close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+  private:
+    int fd_ = -1;
+    fs::path named_;
+};
+
+// Appends to a descriptor and rewrites what it appended; keeps the first failure's errno.
+class DescriptorSink final : public OutputSink {
+  public:
+    explicit DescriptorSink(int fd) : fd_(fd) {}
+
+    bool Append(std::string_view bytes) override {
+        if (error_ == 0 && !WriteAllToDescriptor(fd_, bytes)) error_ = errno;
+        if (error_ == 0) size_ += bytes.size();
+        return error_ == 0;
+    }
+
+    bool Overwrite(std::uint64_t offset, std::string_view bytes) override {
+        if (error_ == 0 && (offset > size_ || bytes.size() > size_ - offset)) error_ = EINVAL;
+        while (error_ == 0 && !bytes.empty()) {
+            const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+            if (n < 0) {
+                if (errno != EINTR) error_ = errno;
+                continue;
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            offset += static_cast<std::uint64_t>(n);
+        }
+        return error_ == 0;
+    }
+
+    int error() const { return error_; }
+
+  private:
+    int fd_;
+    int error_ = 0;
+    std::uint64_t size_ = 0;
+};
+
+// Gives the complete temporary file the old file's permissions (and, where allowed, its owner)
+// and puts it in the target's place. Returns 0 or an errno value.
+int PutInPlace(TemporaryFile& temp, const fs::path& folder, const fs::path& target,
+               const struct stat* old) {
+    const int fd = temp.fd();
+    if (old != nullptr) {
+        if (::fchmod(fd, old->st_mode & 07777) != 0) return errno;
+        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
             [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);
         }
     }
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (err == 0) {
-        if (named.empty()) {
-            err = LinkIntoPlace(fd, folder, target, old != nullptr);
-        } else if (::rename(named.c_str(), target.c_str()) != 0) {
-            err = errno;
-        }
+    if (::fsync(fd) != 0) return errno;
+    if (temp.named().empty()) {
+        if (const int err = LinkIntoPlace(fd, folder, target, old != nullptr)) return err;
+    } else {
+        if (::rename(temp.named().c_str(), target.c_str()) != 0) return errno;
+        temp.Placed();
     }
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err != 0 && !named.empty()) ::unlink(named.c_str());
-    return err;
+    return temp.Close();
+}
+
+// Copies the whole content of `from` (from its start, whatever its position) to `to`. Returns 0
+// or an errno value.
+int CopyContent(int from, int to) {
+    std::vector<char> block(std::size_t{1} << 16);
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(from, block.data(), block.size(), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return 0;
+        if (!WriteAllToDescriptor(to, std::string_view(block.data(), static_cast<std::size_t>(n))))
+            return errno;
+        at += n;
+    }
+}
+
+// Where content is made before it is written into an existing file in place.
+fs::path StagingFolder() {
+    std::error_code ec;
+    const fs::path folder = fs::temp_directory_path(ec);
+    return ec ? fs::path("/tmp") : folder;
 }
 
 // Waits for the exclusive lock every writer of this program takes on a regular file it rewrites
@@ -227,27 +307,29 @@ int OpenFifo(const fs::path& target) {
     }
 }
 
-// Writes into the existing file itself. A regular file gets its old content back when the write
-// fails. Returns 0 or an errno value.
-int WriteInPlace(const fs::path& target, std::string_view content, bool regular, bool fifo) {
+// Writes the complete staged content into the existing file itself. A regular file gets its old
+// content back when the write fails. Returns 0 or an errno value.
+int WriteInPlace(const fs::path& target, int staged, bool regular, bool fifo) {
     const int fd = fifo ? OpenFifo(target) : ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     int err = 0;
-    std::optional<std::vector<std::uint8_t>> saved;
+    TemporaryFile saved;
+    bool haveSaved = false;
     if (regular) {
-        // The old content is read, and the file emptied, only once this writer has its turn.
+        // The old content is kept aside, and the file emptied, only once this writer has its
+        // turn.
         LockForRewrite(fd);
-        ReadResult old = ReadWholeFile(target);
-        if (old.ok()) saved = std::move(old.bytes);
+        const int old = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        if (old >= 0) {
+            haveSaved = saved.Create(StagingFolder()) == 0 && CopyContent(old, saved.fd()) == 0;
+            ::close(old);
+        }
         if (::ftruncate(fd, 0) != 0) err = errno;
     }
-    if (err == 0 && !WriteAllToDescriptor(fd, content)) err = errno;
+    if (err == 0) err = CopyContent(staged, fd);
     if (err == 0 && regular && ::fsync(fd) != 0) err = errno;
-    if (err != 0 && saved) {
-        if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0) {
-            WriteAllToDescriptor(
-                fd, std::string_view(reinterpret_cast<const char*>(saved->data()), saved->size()));
-        }
+    if (err != 0 && haveSaved) {
+        if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0) CopyContent(saved.fd(), fd);
     }
     if (::close(fd) != 0 && err == 0) err = errno;
     return err;
@@ -302,10 +384,7 @@ bool WriteAllToDescriptor(int fd, std::string_view bytes) {
 }
 
 std::optional<FileError> WriteFileAtomically(const fs::path& path, std::string_view bytes) {
-    return WriteFileAtomically(path, [&](std::string& chunk) {
-        chunk.assign(bytes);
-        return true;
-    });
+    return WriteStreamAtomically(path, [&](OutputSink& sink) { return sink.Append(bytes); });
 }
 
 namespace {
@@ -353,22 +432,39 @@ std::optional<FileError> ExamineOutput(const fs::path& path, OutputTarget& out) 
 
 std::optional<FileError> WriteFileAtomically(
     const fs::path& path, const std::function<bool(std::string& chunk)>& produce) {
+    return WriteStreamAtomically(path, [&](OutputSink& sink) {
+        std::string chunk;
+        return produce(chunk) && sink.Append(chunk);
+    });
+}
+
+std::optional<FileError> WriteStreamAtomically(
+    const fs::path& path, const std::function<bool(OutputSink& sink)>& produce) {
     OutputTarget out;
     if (auto error = ExamineOutput(path, out)) return error;
     const fs::path& target = out.target;
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
 
-    std::string chunk;
-    if (!produce(chunk)) return CannotWrite(path, kContentNotMade);
-
+    // Devices and FIFOs are written, not replaced; a hard-linked file stays one file; a file in a
+    // folder that takes no new file is written in place. Their content is first made in the
+    // system's temporary folder, so that nothing is touched before it is complete.
+    bool inPlace = out.exists && (!out.regular || out.st.st_nlink > 1);
+    TemporaryFile temp;
     int err = 0;
-    if (out.exists && (!out.regular || out.st.st_nlink > 1)) {
-        // Devices and FIFOs are written, not replaced; a hard-linked file stays one file.
-        err = WriteInPlace(target, chunk, out.regular, S_ISFIFO(out.st.st_mode));
-    } else {
-        bool noNewFile = false;
-        err = Replace(target, chunk, out.exists ? &out.st : nullptr, noNewFile);
-        if (err != 0 && noNewFile && out.exists) err = WriteInPlace(target, chunk, true, false);
+    if (!inPlace) {
+        err = temp.Create(folder);
+        if (err != 0 && out.exists && (err == EACCES || err == EPERM)) inPlace = true;
     }
+    if (inPlace) err = temp.Create(StagingFolder());
+    if (err != 0) return CannotWrite(path, err);
+
+    DescriptorSink sink(temp.fd());
+    const bool made = produce(sink);
+    if (sink.error() != 0) return CannotWrite(path, sink.error());
+    if (!made) return CannotWrite(path, kContentNotMade);
+    err = inPlace ? WriteInPlace(target, temp.fd(), out.regular, S_ISFIFO(out.st.st_mode))
+                  : PutInPlace(temp, folder, target, out.exists ? &out.st : nullptr);
     if (err != 0) return CannotWrite(path, err);
     return std::nullopt;
 }

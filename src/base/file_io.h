@@ -5,10 +5,11 @@
 // takes the target's place only when complete. A symlink is followed and its target replaced; a
 // replaced file keeps its mode. Where replacing would be wrong the file is written in place: a
 // device or FIFO, a file with several hard links (each name keeps seeing the same file, as
-// careful editors do), a writable file in a folder that allows no new file. An in-place write of
-// a regular file holds an exclusive advisory lock on it (flock), which every writer of this
-// program takes, so that writers at once take turns, and puts the old content back when it
-// fails. Errors come back as a FileError that names the file and the reason.
+// careful editors do), a writable file in a folder that allows no new file; such content is made
+// in the system's temporary folder first. An in-place write of a regular file holds an exclusive
+// advisory lock on it (flock), which every writer of this program takes, so that writers at once
+// take turns, and puts the old content back when it fails. Errors come back as a FileError that
+// names the file and the reason.
 
 #include <atomic>
 #include <cstdint>
@@ -40,6 +41,39 @@ std::optional<FileError> WriteFileAtomically(const std::filesystem::path& path,
 // failed and nothing is written) and writes it as above.
 std::optional<FileError> WriteFileAtomically(
     const std::filesystem::path& path, const std::function<bool(std::string& chunk)>& produce);
+
+// Where content made in pieces goes: straight into the temporary file, so the memory a write
+// takes is that of its pieces.
+class OutputSink {
+  public:
+    virtual ~OutputSink() = default;
+    // Appends bytes. False once a write has failed; the write then reports the reason.
+    virtual bool Append(std::string_view bytes) = 0;
+    // Rewrites bytes already appended, from `offset`: a header that holds a length known only
+    // at the end.
+    virtual bool Overwrite(std::uint64_t offset, std::string_view bytes) = 0;
+};
+
+// Keeps streamed content in memory.
+class StringSink final : public OutputSink {
+  public:
+    bool Append(std::string_view bytes) override {
+        content.append(bytes);
+        return true;
+    }
+    bool Overwrite(std::uint64_t offset, std::string_view bytes) override {
+        if (offset > content.size() || bytes.size() > content.size() - offset) return false;
+        content.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
+        return true;
+    }
+    std::string content;
+};
+
+// Writes the content that `produce` appends to the sink, piece by piece, as above. When it
+// returns false nothing is written. An exception from it (a cancelled command) passes on and
+// leaves everything as it was.
+std::optional<FileError> WriteStreamAtomically(
+    const std::filesystem::path& path, const std::function<bool(OutputSink& sink)>& produce);
 
 // Refuses outputs that would destroy an input or each other: an output that is the same file as
 // an input (same device and inode, so links and other spellings count), and two outputs naming
