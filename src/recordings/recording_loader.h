@@ -4,6 +4,7 @@
 // the window shows the message and applies an accepted result to the working state.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,12 +84,20 @@ RecordingLoadResult LoadRecordingView(std::string pathUtf8, std::span<const std:
 RecordingLoadResult LoadRecordingBytes(std::string pathUtf8, std::vector<std::uint8_t> bytes,
                                        const ProgressCallback& progress = {});
 
+// Takes the sample buffer's samples as they are filled in, in order from index 44 to the last
+// index (the trailing zeros included), each stretch once.
+using SampleSink = std::function<void(std::span<const std::uint8_t> samples)>;
+
 // Reads and converts the file at `pathUtf8` in pieces, straight into the sample buffer, without
 // keeping its bytes (FileBytes stays empty): for callers that never need them, at the speed of
 // the read. The header is checked first. A file that becomes shorter while it is read gives
-// kFailed; progress is reported as the whole-file load reports it.
+// kFailed; progress is reported as the whole-file load reports it. The pieces are read ahead on a
+// thread of their own while this one converts them and hands each stretch of samples to `sink`,
+// so a caller can work on every stretch while it is still in the cache. Progress and the sink
+// are called on the calling thread; when the load fails, the sink may have seen part of it.
 RecordingLoadResult StreamRecording(const std::string& pathUtf8,
-                                    const ProgressCallback& progress = {});
+                                    const ProgressCallback& progress = {},
+                                    const SampleSink& sink = {});
 
 // Opens the file at `pathUtf8` and checks its header, as a load does first: kAccepted with the
 // three header fields set and nothing loaded, else the load's kRejected or kFailed.
