@@ -10,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -240,7 +241,14 @@ int RunAnalyse(AnalyseOptions& o) {
     MainWindowVars vars;
     // Read in pieces straight into the sample buffer: the raw bytes are not needed again.
     TerminalProgress reading("reading");
-    RecordingLoadResult loaded = StreamRecording(o.recording, reading.callback());
+    const ProgressCallback readingBar = reading.callback();
+    // Without bars to draw, the pulses of each piece are found as soon as it is read, while it is
+    // still in the cache; with them, reading and detection each show their own.
+    std::optional<StreamedAnalysis> analysing =
+        readingBar ? std::nullopt : BeginAnalysis(state, o.detection, IsDigRecording(o.recording));
+    SampleSink analyse;
+    if (analysing) analyse = [&analysing](std::span<const std::uint8_t> s) { analysing->Feed(s); };
+    RecordingLoadResult loaded = StreamRecording(o.recording, readingBar, analyse);
     reading.finish();
     if (loaded.status != LoadStatus::kAccepted) {
         std::cerr << LoadFailureText(loaded, translate) << '\n';
@@ -258,7 +266,8 @@ int RunAnalyse(AnalyseOptions& o) {
             next(done, total);
         };
     }
-    const AnalysisResult analysis = AnalyseRecording(state, o.detection, bars);
+    const AnalysisResult analysis =
+        analysing ? analysing->Conclude(bars) : AnalyseRecording(state, o.detection, bars);
     detecting.finish();
     checking.finish();
     if (analysis.status != AnalysisStatus::Done) {
