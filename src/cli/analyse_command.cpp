@@ -242,8 +242,9 @@ int RunAnalyse(AnalyseOptions& o) {
     // Read in pieces straight into the sample buffer: the raw bytes are not needed again.
     TerminalProgress reading("reading");
     const ProgressCallback readingBar = reading.callback();
-    // Without bars to draw, the pulses of each piece are found as soon as it is read, while it is
-    // still in the cache; with them, reading and detection each show their own.
+    // Without bars to draw, each piece of the recording is analysed here as soon as it is read,
+    // while the next ones are read on the loading thread; with them, reading and detection each
+    // show their own.
     std::optional<StreamedAnalysis> analysing =
         readingBar ? std::nullopt : BeginAnalysis(state, o.detection, IsDigRecording(o.recording));
     SampleSink analyse;

@@ -91,10 +91,11 @@ using SampleSink = std::function<void(std::span<const std::uint8_t> samples)>;
 // Reads and converts the file at `pathUtf8` in pieces, straight into the sample buffer, without
 // keeping its bytes (FileBytes stays empty): for callers that never need them, at the speed of
 // the read. The header is checked first. A file that becomes shorter while it is read gives
-// kFailed; progress is reported as the whole-file load reports it. The pieces are read ahead on a
-// thread of their own while this one converts them and hands each stretch of samples to `sink`,
-// so a caller can work on every stretch while it is still in the cache. Progress and the sink
-// are called on the calling thread; when the load fails, the sink may have seen part of it.
+// kFailed, even when it happens after its last piece was read; progress is reported as the
+// whole-file load reports it. The pieces are read and converted ahead on a thread of their own
+// while this one hands each stretch of samples to `sink`, so a caller can work on one stretch
+// while the next is read. Progress and the sink are called on the calling thread; when the load
+// fails, the sink may have seen part of it.
 RecordingLoadResult StreamRecording(const std::string& pathUtf8,
                                     const ProgressCallback& progress = {},
                                     const SampleSink& sink = {});
