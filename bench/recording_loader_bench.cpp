@@ -1,9 +1,11 @@
 // Loading a 10-minute 16-bit stereo 44100 Hz recording (about 106 MB): the header check and the
 // conversion into the sample buffer once the file is in memory (target: at least 1 GB/s of file
-// data), the whole load from disk, and the peak memory of `torqvista-cli buffer` on the file
+// data), the whole load from disk, the streamed load with and without the analysis on each piece
+// against reading the file once, and the peak memory of `torqvista-cli buffer` on the file
 // (target: below 2.5 times the file size).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,10 +14,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "analysis/pulse_detection.h"
 #include "recordings/recording_loader.h"
 
 extern char** environ;
@@ -135,6 +140,58 @@ void BM_LoadRecordingFile(benchmark::State& state) {
         static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(file.path)));
 }
 BENCHMARK(BM_LoadRecordingFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reading the file once in pieces and nothing else, as `cat` does: the floor of any load.
+void BM_ReadFileOnce(benchmark::State& state) {
+    const auto& file = File();
+    std::vector<std::uint8_t> piece(std::size_t{1} << 18);
+    for (auto _ : state) {
+        const int fd = ::open(file.path.c_str(), O_RDONLY | O_CLOEXEC);
+        while (::read(fd, piece.data(), piece.size()) > 0) {
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(piece.data());
+    }
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(file.path)));
+}
+BENCHMARK(BM_ReadFileOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The command-line tool's load: read in pieces ahead on a thread of its own and converted; then
+// the same with the detection and the outlier pass on each piece as it comes, and the rest of
+// the analysis after it.
+void BM_StreamRecording(benchmark::State& state) {
+    const auto& file = File();
+    const std::string path = file.path.string();
+    const bool analyse = state.range(0) != 0;
+    for (auto _ : state) {
+        torqvista::WorkingState s;
+        torqvista::DetectionInputs inputs;
+        std::optional<torqvista::StreamedAnalysis> analysing =
+            analyse ? torqvista::BeginAnalysis(s, inputs, false) : std::nullopt;
+        torqvista::SampleSink sink;
+        if (analysing)
+            sink = [&](std::span<const std::uint8_t> samples) { analysing->Feed(samples); };
+        auto result = torqvista::StreamRecording(path, {}, sink);
+        if (!result.accepted()) state.SkipWithError(result.message.c_str());
+        if (analysing) {
+            torqvista::MainWindowVars vars;
+            torqvista::ApplyRecording(std::move(result), s, vars);
+            if (analysing->Conclude().status != torqvista::AnalysisStatus::Done)
+                state.SkipWithError("analysis not done");
+            state.counters["pulses"] = s.PulseCount;
+        }
+        benchmark::DoNotOptimize(result.SampleBuffer.data());
+    }
+    state.SetBytesProcessed(
+        static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(file.path)));
+}
+BENCHMARK(BM_StreamRecording)
+    ->ArgName("analyse")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Peak resident memory of `torqvista-cli buffer` on the file, as /usr/bin/time reports it. The
 // tool is not started from here directly: a child spawned from this process inherits its

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +141,118 @@ void BM_OpenAndAnalyse60s(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_OpenAndAnalyse60s)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A two-hour recording, 8-bit mono 44100 Hz (317.5 MB): simulated runs one after another, as a
+// recorder left running through a day of runs gives.
+fs::path TwoHourRecording() {
+    static const fs::path path = [] {
+        SimulationOptions options;
+        options.bitsPerSample = 8;
+        options.channels = 1;
+        const SimulationResult run = SimulateRun(options);
+        const std::size_t frames = 7200 * 44100;
+        const fs::path p = fs::temp_directory_path() / "torqvista-bench-2h.wav";
+        std::vector<std::uint8_t> header(run.wav.begin(), run.wav.begin() + 44);
+        const auto data = static_cast<std::uint32_t>(frames);
+        const std::uint32_t riff = 36 + data;
+        std::memcpy(&header[4], &riff, 4);
+        std::memcpy(&header[40], &data, 4);
+        std::ofstream out(p, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(header.data()), 44);
+        std::size_t written = 0;
+        while (written < frames) {
+            const std::size_t take = std::min(run.wav.size() - 44, frames - written);
+            out.write(reinterpret_cast<const char*>(run.wav.data() + 44),
+                      static_cast<std::streamsize>(take));
+            written += take;
+        }
+        return p;
+    }();
+    return path;
+}
+
+// The longest the event loop went without running a 5-ms timer while `busy` was true.
+class StallMeter {
+  public:
+    StallMeter() {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = std::chrono::steady_clock::now();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void Start() {
+        longest_ = {};
+        last_ = std::chrono::steady_clock::now();
+        timer_.start();
+    }
+    double StopMs() {
+        timer_.stop();
+        const auto now = std::chrono::steady_clock::now();
+        longest_ = std::max(longest_, now - last_);
+        return std::chrono::duration<double, std::milli>(longest_).count();
+    }
+
+  private:
+    QTimer timer_;
+    std::chrono::steady_clock::time_point last_;
+    std::chrono::steady_clock::duration longest_{};
+};
+
+// Waits for the running command while the event loop runs, as a user's window does.
+void RunEventsUntilIdle(frm_main* w) {
+    while (w->CommandRunning()) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::processEvents();
+}
+
+// Opening and analysing the two-hour recording: the time until the results show, and the longest
+// the window went without answering meanwhile.
+void BM_OpenAndAnalyse2h(benchmark::State& st) {
+    const fs::path recording = TwoHourRecording();
+    MemorySettingsStore settings;
+    NoChooser chooser;
+    NoMessages messages;
+    ProgramSession session(settings, chooser, messages, TORQVISTA_RESOURCE_DIR);
+    frm_main* w = session.Start();
+    StallMeter stalls;
+    double longest = 0;
+    for (auto _ : st) {
+        stalls.Start();
+        w->OpenRecording(QString::fromStdString(recording.string()));
+        RunEventsUntilIdle(w);
+        w->MyButton1_Click();
+        RunEventsUntilIdle(w);
+        longest = std::max(longest, stalls.StopMs());
+    }
+    st.counters["longest_stall_ms"] = longest;
+}
+BENCHMARK(BM_OpenAndAnalyse2h)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// A click on the speed chart of the analysed two-hour recording: the time the click keeps the
+// window (the benchmark's figure) and, as a counter, the time until its results show.
+void BM_ChartClick2h(benchmark::State& st) {
+    Measured m(TwoHourRecording());
+    RunEventsUntilIdle(m.window);
+    DrawingSurface* pct = m.window->pct();
+    int x = 40;
+    double untilShown = 0;
+    for (auto _ : st) {
+        const auto start = std::chrono::steady_clock::now();
+        QTest::mouseClick(pct, Qt::LeftButton, {}, QPoint(x, 120));
+        QCoreApplication::processEvents();
+        st.PauseTiming();
+        RunEventsUntilIdle(m.window);
+        untilShown +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        st.ResumeTiming();
+        x = x == 40 ? 60 : 40;
+    }
+    st.counters["until_shown_ms"] =
+        benchmark::Counter(untilShown, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ChartClick2h)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_CliAnalyse60s(benchmark::State& st) {
     std::string recording = SixtySecondRecording().string();

@@ -4,7 +4,9 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
+#include "analysis/speed_chart_axis.h"
 #include "analysis/trimmed_mean.h"
 #include "base/chart_mapping.h"
 #include "base/numbers.h"
@@ -116,6 +118,16 @@ std::size_t FindPeak(const std::uint8_t* b, std::size_t from, std::size_t to,
     return to;
 }
 
+// The number of set bits of a 16-bit mask. Plain bit arithmetic: the baseline x86-64 has no
+// population count instruction, and the library call that stands in for it costs more than the
+// scan around it.
+inline std::uint32_t CountBits16(std::uint32_t bits) {
+    bits = bits - ((bits >> 1) & 0x5555u);
+    bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+    bits = (bits + (bits >> 4)) & 0x0f0fu;
+    return (bits + (bits >> 8)) & 0x1fu;
+}
+
 // Counts quiet samples from `from` on; returns the index of the quiet sample that makes the
 // count reach `need` (the count is then `need`), or `to` with the count carried in `count`.
 std::size_t FindRestEnd(const std::uint8_t* b, std::size_t from, std::size_t to, std::uint32_t need,
@@ -130,7 +142,7 @@ std::size_t FindRestEnd(const std::uint8_t* b, std::size_t from, std::size_t to,
             _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i)), lo);
         unsigned bits =
             static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, span), d)));
-        const auto quiet = static_cast<std::uint32_t>(__builtin_popcount(bits));
+        const std::uint32_t quiet = CountBits16(bits);
         if (count + quiet >= need) {
             while (true) {
                 const unsigned pos = static_cast<unsigned>(__builtin_ctz(bits));
@@ -148,114 +160,11 @@ std::size_t FindRestEnd(const std::uint8_t* b, std::size_t from, std::size_t to,
     return to;
 }
 
-class PulseSeries {
-  public:
-    explicit PulseSeries(WorkingState& state) : state_(state) {
-        state_.PulseRpm.assign(1, 0.0f);
-        state_.PulseTime.assign(1, 0.0f);
-        state_.PulseValid.assign(1, false);
-        state_.PulseSample.assign(1, 0.0f);
-        state_.PulseCount = 0;
-    }
-
-    // Speed from an interval in seconds (already in single precision). A pulses-per-revolution
-    // of 0, or a result that does not fit a single, fails: the speed keeps its last value.
-    void ComputeSpeed(float interval, double pulsesPerRev) {
-        if (pulsesPerRev == 0.0 || interval == 0.0f) return;
-        const double speed = 60.0 / interval / pulsesPerRev;
-        if (!std::isfinite(speed) || std::fabs(speed) > FLT_MAX) return;
-        speed_ = static_cast<float>(speed);
-    }
-
-    void Append(double time, std::size_t index) {
-        if (count_ > 0) {
-            state_.PulseTime.push_back(static_cast<float>(time));
-            state_.PulseRpm.push_back(speed_);
-            state_.PulseValid.push_back(false);
-            state_.PulseSample.push_back(static_cast<float>(index));
-        }
-        ++count_;
-    }
-
-    void Finish() { state_.PulseCount = static_cast<float>(count_); }
-    std::size_t count() const { return count_; }
-
-  private:
-    WorkingState& state_;
-    std::size_t count_ = 0;
-    float speed_ = 0.0f;
-};
-
 double ReadPulsesPerRev(const LiveDetectionInputs& live) { return ReadNumber(live.pulsesPerRev); }
 
-void DetectSound(WorkingState& state, PulseSeries& series, int p, int r, float restSamples,
-                 const LiveDetectionInputs& live, const ProgressCallback& progress) {
-    const std::uint8_t* b = state.SampleBuffer.data();
-    const std::size_t last = state.SampleBuffer.size() - 1;
-    const std::size_t end = last + 1;
-    // r > D for a whole count r: the floor(D) + 1st quiet sample re-arms the detector.
-    const auto need = static_cast<std::uint32_t>(std::floor(restSamples)) + 1;
-
-    bool inPulse = false;
-    std::uint32_t quiet = 0;
-    std::size_t lastStart = kFirstSample - 1;  // the interval count is i - lastStart
-    std::size_t i = kFirstSample;
-    while (i < end) {
-        const std::size_t chunkEnd =
-            progress ? std::min<std::size_t>(end, (i / kProgressSamples + 1) * kProgressSamples)
-                     : end;
-        const SampleRanges ranges = MakeRanges(p, r, live.ttl, live.invert);
-        const double pulsesPerRev = ReadPulsesPerRev(live);
-        while (i < chunkEnd) {
-            if (!inPulse) {
-                const std::size_t j = FindPeak(b, i, chunkEnd, ranges);
-                if (j == chunkEnd) {
-                    i = chunkEnd;
-                    break;
-                }
-                inPulse = true;
-                const double time = (static_cast<double>(j) - 53.0) / 44100.0;
-                const auto interval =
-                    static_cast<float>(static_cast<double>(j - lastStart) / 44100.0);
-                series.ComputeSpeed(interval, pulsesPerRev);
-                lastStart = j;
-                series.Append(time, j);
-                i = j + 1;
-            } else {
-                const std::size_t j = FindRestEnd(b, i, chunkEnd, need, quiet, ranges);
-                if (j == chunkEnd) {
-                    i = chunkEnd;
-                    break;
-                }
-                quiet = 0;
-                inPulse = false;
-                i = j + 1;
-            }
-        }
-        if (progress) progress(i - 1, last);
-    }
-}
-
-void DetectDig(WorkingState& state, PulseSeries& series, const LiveDetectionInputs& live,
-               const ProgressCallback& progress) {
-    const std::uint8_t* b = state.SampleBuffer.data();
-    const std::size_t last = state.SampleBuffer.size() - 1;
-    double sum = 0;
-    double pulsesPerRev = ReadPulsesPerRev(live);
-    for (std::size_t i = kFirstSample; i <= last; ++i) {
-        const std::uint8_t v = b[i];
-        sum += v;
-        if (v > 0) {
-            series.ComputeSpeed(static_cast<float>(v / 8192.0), pulsesPerRev);
-            series.Append(sum / 8192.0, i);
-        }
-        if (progress && (i + 1) % kProgressSamples == 0) {
-            progress(i, last);
-            pulsesPerRev = ReadPulsesPerRev(live);
-        }
-    }
-    if (progress) progress(last, last);
-}
+// Sound pulse starts are gathered and their entries written together: the divisions of one
+// entry then overlap those of the next instead of stalling the scan.
+constexpr std::size_t kStartsPerWrite = 1024;
 
 // A sorted window of up to 25 speeds kept sorted as it slides one pulse at a time: the same
 // values as sorting each window afresh, at a fraction of the cost.
@@ -285,21 +194,232 @@ class SlidingSortedWindow {
 
 }  // namespace
 
-void RunPulseDetection(WorkingState& state, int peak, int rest, float restSamples,
-                       const LiveDetectionInputs& live, const ProgressCallback& progress) {
-    PulseSeries series(state);
-    if (state.SampleBuffer.size() > kFirstSample) {
-        if (IsDigRecording(state.RecordingPath)) {
-            DetectDig(state, series, live, progress);
-        } else {
-            DetectSound(state, series, peak, rest, restSamples, live, progress);
+// The outlier pass over a series that may still grow. Pulse d is tested against the window of
+// pulses d - 12 to d + 12 that exist, kept sorted as it slides; while the series grows, Advance
+// tests the pulses whose window and next slide lie within the entries there are, and Finish tests
+// the rest once the series is whole. Any order of Advance calls gives the pass over the whole.
+class OutlierPass {
+  public:
+    explicit OutlierPass(WorkingState& state) : state_(state), ceiling_(state.RpmCeiling) {}
+
+    // `entries` pulse entries exist so far: the last index will be at least entries - 1.
+    void Advance(std::size_t entries) {
+        if (entries >= 14) Run(entries - 1, false, {});
+    }
+
+    // The series is whole: tests the pulses not tested yet, up to L - 1, then sets RpmCeiling
+    // and RpmWindow.
+    void Finish(const ProgressCallback& progress) {
+        const auto count = static_cast<std::size_t>(state_.PulseCount);
+        if (count < 2) return;
+        const std::size_t last = count - 1;  // L
+        Run(last, true, progress);
+        state_.RpmCeiling = ceiling_;
+        const auto sorted = window_.view();
+        state_.RpmWindow.assign(sorted.begin(), sorted.end());
+        if (progress) progress(last, last);
+    }
+
+  private:
+    // With `whole` the series ends at `last`; otherwise it reaches at least that far, and only
+    // the pulses whose next slide stays within it are tested.
+    void Run(std::size_t last, bool whole, const ProgressCallback& progress) {
+        const float* rpm = state_.PulseRpm.data();
+        if (!started_) {
+            for (std::size_t k = 0; k <= std::min<std::size_t>(last, 12); ++k)
+                window_.Insert(rpm[k]);
+            started_ = true;
+        }
+        const std::size_t end = whole ? last : last - 12;
+        for (; next_ < end; ++next_) {
+            const std::size_t d = next_;
+            const float m = TrimmedMeanOfSorted(window_.view());
+            const float deviation = std::fabs(rpm[d] - m);
+            if (deviation < m / 5.0f) {
+                state_.PulseValid[d] = true;
+                if (rpm[d] > ceiling_) ceiling_ = rpm[d];
+            } else {
+                state_.PulseValid[d] = false;
+            }
+            if (d + 1 < last) {  // slide to the window of d + 1
+                if (d >= 12) window_.Remove(rpm[d - 12]);
+                if (d + 13 <= last) window_.Insert(rpm[d + 13]);
+            }
+            if (progress && (d + 1) % kProgressPulses == 0) progress(d, last);
         }
     }
-    series.Finish();
+
+    WorkingState& state_;
+    SlidingSortedWindow window_;
+    bool started_ = false;
+    std::size_t next_ = 0;  // the next pulse to test
+    float ceiling_;
+};
+
+PulseDetector::PulseDetector(WorkingState& state, int peak, int rest, float restSamples,
+                             const LiveDetectionInputs& live, bool dig)
+    : state_(state),
+      live_(live),
+      peak_(peak),
+      rest_(rest),
+      // r > D for a whole count r: the floor(D) + 1st quiet sample re-arms the detector.
+      need_(static_cast<std::uint32_t>(std::floor(restSamples)) + 1),
+      dig_(dig),
+      next_(kFirstSample),
+      lastStart_(kFirstSample - 1) {
+    state_.PulseRpm.assign(1, 0.0f);
+    state_.PulseTime.assign(1, 0.0f);
+    state_.PulseValid.assign(1, false);
+    state_.PulseSample.assign(1, 0.0f);
+    state_.PulseCount = 0;
+    if (!dig_) starts_.resize(kStartsPerWrite);
+}
+
+void PulseDetector::Feed(std::span<const std::uint8_t> samples) {
+    if (samples.empty()) return;
+    if (dig_) {
+        FeedDig(samples.data(), samples.size());
+    } else {
+        FeedSound(samples.data(), samples.size());
+    }
+    next_ += samples.size();
+}
+
+void PulseDetector::Finish() { state_.PulseCount = static_cast<float>(count_); }
+
+// Speed from an interval in seconds (already in single precision). A pulses-per-revolution of 0,
+// or a result that does not fit a single, fails: the speed keeps its last value.
+void PulseDetector::ComputeSpeed(float interval, double pulsesPerRev) {
+    if (pulsesPerRev == 0.0 || interval == 0.0f) return;
+    const double speed = 60.0 / interval / pulsesPerRev;
+    if (!std::isfinite(speed) || std::fabs(speed) > FLT_MAX) return;
+    speed_ = static_cast<float>(speed);
+}
+
+void PulseDetector::FeedSound(const std::uint8_t* samples, std::size_t count) {
+    const SampleRanges ranges = MakeRanges(peak_, rest_, live_.ttl, live_.invert);
+    const double pulsesPerRev = ReadPulsesPerRev(live_);
+    // The scan's state in locals, which the compiler keeps in registers.
+    bool inPulse = inPulse_;
+    std::uint32_t quiet = quiet_;
+    std::size_t* starts = starts_.data();
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < count;) {
+        if (!inPulse) {
+            const std::size_t j = FindPeak(samples, i, count, ranges);
+            if (j == count) break;
+            inPulse = true;
+            starts[found++] = next_ + j;
+            if (found == kStartsPerWrite) {
+                AppendStarts(found, pulsesPerRev);
+                found = 0;
+            }
+            i = j + 1;
+        } else {
+            const std::size_t j = FindRestEnd(samples, i, count, need_, quiet, ranges);
+            if (j == count) break;
+            quiet = 0;
+            inPulse = false;
+            i = j + 1;
+        }
+    }
+    inPulse_ = inPulse;
+    quiet_ = quiet;
+    AppendStarts(found, pulsesPerRev);
+}
+
+void PulseDetector::AppendStarts(std::size_t found, double pulsesPerRev) {
+    std::size_t k = 0;
+    if (count_ == 0 && found > 0) {
+        // The first pulse only opens the first interval: entry 0 stays the placeholder.
+        ComputeSpeed(static_cast<float>(static_cast<double>(starts_[0] - lastStart_) / 44100.0),
+                     pulsesPerRev);
+        lastStart_ = starts_[0];
+        count_ = 1;
+        k = 1;
+    }
+    const std::size_t added = found - k;
+    if (added == 0) return;
+    const std::size_t first = state_.PulseTime.size();
+    state_.PulseTime.resize(first + added);
+    state_.PulseRpm.resize(first + added);
+    state_.PulseValid.resize(first + added, false);
+    state_.PulseSample.resize(first + added);
+    float* time = state_.PulseTime.data() + first;
+    float* rpm = state_.PulseRpm.data() + first;
+    float* sample = state_.PulseSample.data() + first;
+    for (; k < found; ++k) {
+        const std::size_t j = starts_[k];
+        ComputeSpeed(static_cast<float>(static_cast<double>(j - lastStart_) / 44100.0),
+                     pulsesPerRev);
+        lastStart_ = j;
+        *time++ = static_cast<float>((static_cast<double>(j) - 53.0) / 44100.0);
+        *rpm++ = speed_;
+        *sample++ = static_cast<float>(j);
+    }
+    count_ += added;
+}
+
+void PulseDetector::FeedDig(const std::uint8_t* samples, std::size_t count) {
+    const double pulsesPerRev = ReadPulsesPerRev(live_);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint8_t v = samples[k];
+        sum_ += v;
+        if (v == 0) continue;
+        ComputeSpeed(static_cast<float>(v / 8192.0), pulsesPerRev);
+        if (count_ > 0) {
+            state_.PulseTime.push_back(static_cast<float>(sum_ / 8192.0));
+            state_.PulseRpm.push_back(speed_);
+            state_.PulseValid.push_back(false);
+            state_.PulseSample.push_back(static_cast<float>(next_ + k));
+        }
+        ++count_;
+    }
+}
+
+namespace {
+
+// Feeds the whole sample buffer to `detector`. With a callback the buffer goes in blocks that end
+// where a report falls, and the live inputs are read afresh after each report.
+void FeedSampleBuffer(PulseDetector& detector, std::span<const std::uint8_t> buffer, bool dig,
+                      const ProgressCallback& progress) {
+    if (buffer.size() <= kFirstSample) return;
+    const std::size_t last = buffer.size() - 1;
+    for (std::size_t i = kFirstSample; i <= last;) {
+        const std::size_t end =
+            progress
+                ? std::min<std::size_t>(last + 1, (i / kProgressSamples + 1) * kProgressSamples)
+                : last + 1;
+        detector.Feed({buffer.data() + i, end - i});
+        i = end;
+        if (progress && (!dig || end % kProgressSamples == 0)) progress(end - 1, last);
+    }
+    if (progress && dig) progress(last, last);
+}
+
+}  // namespace
+
+void RunPulseDetection(WorkingState& state, int peak, int rest, float restSamples,
+                       const LiveDetectionInputs& live, const ProgressCallback& progress) {
+    RunPulseDetection(state, state.SampleBuffer, peak, rest, restSamples, live, progress);
+}
+
+void RunPulseDetection(WorkingState& state, std::span<const std::uint8_t> samples, int peak,
+                       int rest, float restSamples, const LiveDetectionInputs& live,
+                       const ProgressCallback& progress) {
+    const bool dig = IsDigRecording(state.RecordingPath);
+    PulseDetector detector(state, peak, rest, restSamples, live, dig);
+    FeedSampleBuffer(detector, samples, dig, progress);
+    detector.Finish();
 }
 
 bool HoldsAnalysedSeries(const WorkingState& state) {
     return state.PulseCount >= kFewestPulses && state.LastPulse == state.PulseCount - 1;
+}
+
+bool ResultsBelongToRecording(const WorkingState& state) {
+    return state.ResultsOfLoad != 0 && state.ResultsOfLoad == state.RecordingLoads &&
+           HoldsAnalysedSeries(state);
 }
 
 bool IsDigRecording(const std::string& path) {
@@ -310,56 +430,46 @@ bool IsDigRecording(const std::string& path) {
 int ReadThreshold(const std::string& text) { return ToByte(ReadNumber(text)).value_or(0); }
 
 void RunOutlierPass(WorkingState& state, const ProgressCallback& progress) {
-    const auto count = static_cast<std::size_t>(state.PulseCount);
-    if (count < 2) return;
-    const std::size_t last = count - 1;  // L
-    const float* rpm = state.PulseRpm.data();
-
-    SlidingSortedWindow window;
-    for (std::size_t k = 0; k <= std::min<std::size_t>(last, 12); ++k) window.Insert(rpm[k]);
-    for (std::size_t d = 0; d < last; ++d) {
-        const float m = TrimmedMeanOfSorted(window.view());
-        const float deviation = std::fabs(rpm[d] - m);
-        if (deviation < m / 5.0f) {
-            state.PulseValid[d] = true;
-            if (rpm[d] > state.RpmCeiling) state.RpmCeiling = rpm[d];
-        } else {
-            state.PulseValid[d] = false;
-        }
-        if (d + 1 < last) {  // slide to the window of d + 1
-            if (d >= 12) window.Remove(rpm[d - 12]);
-            if (d + 13 <= last) window.Insert(rpm[d + 13]);
-        }
-        if (progress && (d + 1) % kProgressPulses == 0) {
-            progress(d, last);
-        }
-    }
-    const auto sorted = window.view();
-    state.RpmWindow.assign(sorted.begin(), sorted.end());
-    if (progress) progress(last, last);
+    OutlierPass(state).Finish(progress);
 }
 
-SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outerWidthTwips,
-                                               double outerHeightTwips) {
+SpeedChartBackground BuildSpeedChartBackground(WorkingState& state,
+                                               const SpeedChartGeometry& geometry) {
     SpeedChartBackground background;
     state.ColumnPulse.assign(1, 0);
     const auto count = static_cast<std::size_t>(state.PulseCount);
     if (count == 0 || state.PulseTime.size() < count) return background;
-    const double w = outerWidthTwips;
-    const double h = outerHeightTwips;
+    const double h = geometry.outerHeightTwips;
     const double lastTime = state.PulseTime[count - 1];
+    const SpeedChartAxis axis(state, geometry);
     // A series that ends at or before 0 s, or a zero ceiling, has no time or speed axis.
-    if (!(lastTime > 0.0) || state.RpmCeiling == 0.0f) return background;
+    if (!(lastTime > 0.0) || state.RpmCeiling == 0.0f || !axis.usable()) return background;
 
-    for (double s = 0; s <= lastTime; s += 1.0) {
-        if (auto x = AxisFromLeft(s, lastTime, w)) background.timeGridX.push_back(*x);
+    for (double s = std::max(0.0, std::ceil(axis.from())); s <= axis.to(); s += 1.0) {
+        if (auto x = axis.OffsetAtTime(s)) background.timeGridX.push_back(*x);
     }
+
+    // Only the pulses in the view draw: from the column left of the chart's edge (whose spread
+    // the first visible column shows) to the first one past its right edge. Pulse times rise, so
+    // the first of them is found by halving.
+    const double columnSeconds = axis.span() / geometry.outerWidthTwips * 30.0;
+    const auto first = state.PulseTime.begin() + 1;
+    const auto begin =
+        axis.from() > 0
+            ? std::lower_bound(first, state.PulseTime.begin() + static_cast<long>(count),
+                               static_cast<float>(axis.from() - 2 * columnSeconds))
+            : first;
+    const double right = geometry.outerWidthTwips + 30.0;
 
     double low = 0;
     double high = 9999;
     double previousX = std::nan("");
-    for (std::size_t g = 1; g < count; ++g) {
-        const double x = 30.0 * RoundHalfEven(w / lastTime * state.PulseTime[g] / 30.0);
+    for (std::size_t g = static_cast<std::size_t>(begin - state.PulseTime.begin()); g < count;
+         ++g) {
+        const auto column = axis.ColumnOffsetAtTime(state.PulseTime[g]);
+        if (!column) continue;
+        const double x = *column;
+        if (x > right) break;
         // The ceiling is a non-zero multiple of 1000 here, so the mapping does not fail.
         const double y = AxisFromBottom(state.PulseRpm[g], state.RpmCeiling, h).value_or(0.0);
         if (x == previousX) {
@@ -368,12 +478,12 @@ SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outer
             continue;
         }
         previousX = x;
-        const double column = x / 30.0;
-        if (column >= 0) {
-            const auto index = static_cast<std::size_t>(column);
-            if (state.ColumnPulse.size() < index + 1) state.ColumnPulse.resize(index + 1, 0);
-            // A 16-bit entry: a pulse index beyond its range fails and leaves the entry 0.
-            if (auto value = ToInt16(static_cast<double>(g))) state.ColumnPulse[index] = *value;
+        const double index = x / 30.0;
+        if (index >= 0) {
+            const auto at = static_cast<std::size_t>(index);
+            if (state.ColumnPulse.size() < at + 1) state.ColumnPulse.resize(at + 1, 0);
+            // A pulse index beyond the entry's range fails and leaves the entry 0.
+            if (auto value = ToInt32(static_cast<double>(g))) state.ColumnPulse[at] = *value;
         }
         if (low == 0 && y > 0) low = y;
         if (high == 9999 && y < 9999) high = y;
@@ -382,6 +492,14 @@ SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outer
         high = 9999;
     }
     return background;
+}
+
+SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outerWidthTwips,
+                                               double outerHeightTwips) {
+    SpeedChartGeometry geometry;
+    geometry.outerWidthTwips = outerWidthTwips;
+    geometry.outerHeightTwips = outerHeightTwips;
+    return BuildSpeedChartBackground(state, geometry);
 }
 
 const char* CheckAnalysisInputs(const DetectionInputs& inputs) {
@@ -406,46 +524,102 @@ const char* CheckAnalysisInputs(const DetectionInputs& inputs) {
     return failure;
 }
 
-AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
-                                const AnalysisProgress& progress,
-                                const SpeedChartGeometry& geometry) {
-    AnalysisResult result;
-    if (state.RecordingPath.empty()) return result;
+namespace {
 
+// The thresholds as AnalyseRecording reads them, putting the rest duration into LastPulse, and
+// RpmCeiling reset; nothing when the inputs fail their check.
+struct Thresholds {
+    int peak, rest;
+    float restSamples;
+};
+
+std::optional<Thresholds> PrepareAnalysis(WorkingState& state, const DetectionInputs& inputs) {
     state.PulseSample.clear();
-    const int p = ReadThreshold(inputs.peak);
-    const int r = ReadThreshold(inputs.rest);
-    const auto restSamples = static_cast<float>(ReadNumber(inputs.restSamples));
-    state.LastPulse = restSamples;
-
-    const char* failure = CheckAnalysisInputs(inputs);
-    if (failure != nullptr) {
-        result.status = AnalysisStatus::InputRejected;
-        result.message = failure;
-        result.translateMessage = true;
-        return result;
-    }
-
+    const Thresholds t{ReadThreshold(inputs.peak), ReadThreshold(inputs.rest),
+                       static_cast<float>(ReadNumber(inputs.restSamples))};
+    state.LastPulse = t.restSamples;
+    if (CheckAnalysisInputs(inputs) != nullptr) return std::nullopt;
     state.RpmCeiling = 0;
-    RunPulseDetection(state, p, r, restSamples, inputs.live, progress.detecting);
+    return t;
+}
 
+// The analysis after its detection. `outliers` may have tested pulses while the series grew;
+// without the pass every pulse stays invalid.
+AnalysisResult EndAnalysis(WorkingState& state, OutlierPass& outliers,
+                           const AnalysisProgress& progress, const SpeedChartGeometry& geometry) {
+    AnalysisResult result;
+    if (!OutlierPassRuns(state.PulseCount))
+        std::fill(state.PulseValid.begin(), state.PulseValid.end(), false);
     if (state.PulseCount < kFewestPulses) {
         result.status = AnalysisStatus::TooFewPulses;
         result.message = kTooFewPulsesMessage;
         result.translateMessage = false;
         return result;
     }
-    if (OutlierPassRuns(state.PulseCount)) RunOutlierPass(state, progress.checkingOutliers);
+    if (OutlierPassRuns(state.PulseCount)) outliers.Finish(progress.checkingOutliers);
 
     const float quotient = (state.RpmCeiling + 1000.0f) / 1000.0f;
     state.RpmCeiling = static_cast<float>(1000.0 * RoundHalfEven(quotient));
 
     state.CurveLast = 0;
-    result.background =
-        BuildSpeedChartBackground(state, geometry.outerWidthTwips, geometry.outerHeightTwips);
+    result.background = BuildSpeedChartBackground(state, geometry);
     state.LastPulse = state.PulseCount - 1;
+    state.ResultsOfLoad = state.RecordingLoads;
     result.status = AnalysisStatus::Done;
     return result;
+}
+
+}  // namespace
+
+StreamedAnalysis::StreamedAnalysis(WorkingState& state, int peak, int rest, float restSamples,
+                                   const LiveDetectionInputs& live, bool dig)
+    : state_(state),
+      detector_(state, peak, rest, restSamples, live, dig),
+      outliers_(std::make_unique<OutlierPass>(state)) {}
+
+StreamedAnalysis::~StreamedAnalysis() = default;
+
+void StreamedAnalysis::Feed(std::span<const std::uint8_t> samples) {
+    detector_.Feed(samples);
+    outliers_->Advance(state_.PulseRpm.size());
+}
+
+AnalysisResult StreamedAnalysis::Conclude(const AnalysisProgress& progress,
+                                          const SpeedChartGeometry& geometry) {
+    detector_.Finish();
+    return EndAnalysis(state_, *outliers_, progress, geometry);
+}
+
+std::optional<StreamedAnalysis> BeginAnalysis(WorkingState& state, const DetectionInputs& inputs,
+                                              bool dig) {
+    const std::optional<Thresholds> t = PrepareAnalysis(state, inputs);
+    if (!t) return std::nullopt;
+    return std::optional<StreamedAnalysis>(std::in_place, state, t->peak, t->rest, t->restSamples,
+                                           inputs.live, dig);
+}
+
+AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
+                                const AnalysisProgress& progress,
+                                const SpeedChartGeometry& geometry) {
+    return AnalyseSamples(state, state.SampleBuffer, inputs, progress, geometry);
+}
+
+AnalysisResult AnalyseSamples(WorkingState& state, std::span<const std::uint8_t> samples,
+                              DetectionInputs& inputs, const AnalysisProgress& progress,
+                              const SpeedChartGeometry& geometry) {
+    AnalysisResult result;
+    if (state.RecordingPath.empty()) return result;
+    const std::optional<Thresholds> t = PrepareAnalysis(state, inputs);
+    if (!t) {
+        result.status = AnalysisStatus::InputRejected;
+        result.message = CheckAnalysisInputs(inputs);
+        result.translateMessage = true;
+        return result;
+    }
+    RunPulseDetection(state, samples, t->peak, t->rest, t->restSamples, inputs.live,
+                      progress.detecting);
+    OutlierPass outliers(state);
+    return EndAnalysis(state, outliers, progress, geometry);
 }
 
 }  // namespace torqvista

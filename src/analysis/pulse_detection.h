@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,11 @@ inline constexpr float kFewestPulses = 50;
 // duration in LastPulse; one that found too few pulses leaves a partial series.
 bool HoldsAnalysedSeries(const WorkingState& state);
 
+// Whether the pulse series, the curve and the results are those of the loaded recording: its
+// last analysis succeeded. Opening another recording, or an analysis that found too few
+// pulses, leaves older results that no output may write under this recording's name.
+bool ResultsBelongToRecording(const WorkingState& state);
+
 // Whether the analysis reads the recording as DIG intervals: its path ends in exactly the three
 // lower-case characters "dig" (an upper-case extension is analysed as sound).
 bool IsDigRecording(const std::string& path);
@@ -95,23 +103,102 @@ int ReadThreshold(const std::string& text);
 const char* CheckAnalysisInputs(const DetectionInputs& inputs);
 
 // Runs the analysis on state.SampleBuffer up to the chart step: input checks, detection, outlier
-// pass, ceiling, CurveLast = 0, ColumnPulse and the background lines, LastPulse. The caller then
+// pass, ceiling, CurveLast = 0, ColumnPulse and the background lines, LastPulse, and marks the
+// results as the loaded recording's (ResultsOfLoad). The caller then
 // samples the stretch (SampleStretch) and recomputes the power. The callbacks refresh
 // `inputs.live` in place when the window's controls change.
 AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
                                 const AnalysisProgress& progress = {},
                                 const SpeedChartGeometry& geometry = kSpeedChartGeometry);
 
+// The same on a recording's sample buffer held elsewhere (the window's, read in place while the
+// work runs): `state` receives the series and supplies the recording's path.
+AnalysisResult AnalyseSamples(WorkingState& state, std::span<const std::uint8_t> samples,
+                              DetectionInputs& inputs, const AnalysisProgress& progress = {},
+                              const SpeedChartGeometry& geometry = kSpeedChartGeometry);
+
 // The detection alone (inputs already checked): re-creates the pulse arrays and fills them from
 // state.SampleBuffer, by DIG or sound rules after the recording's path. `live` is read again
 // after every report, so a change the callback makes applies to the samples that follow.
 void RunPulseDetection(WorkingState& state, int peak, int rest, float restSamples,
                        const LiveDetectionInputs& live, const ProgressCallback& progress = {});
+void RunPulseDetection(WorkingState& state, std::span<const std::uint8_t> samples, int peak,
+                       int rest, float restSamples, const LiveDetectionInputs& live,
+                       const ProgressCallback& progress = {});
+
+// The detection in its streaming form: it takes the sample buffer in blocks, in order from index
+// 44 on, and keeps its state between them, so that a reader can detect each piece while it is
+// still in the cache. Any cut into blocks finds the pulses the whole buffer in one block finds.
+// Making one re-creates the pulse arrays of `state`; the pulses are appended as they are found,
+// and Finish sets PulseCount. `live` is read at the start of every block (the window changes it
+// between blocks). Sound rules, or DIG rules when `dig`.
+class PulseDetector {
+  public:
+    PulseDetector(WorkingState& state, int peak, int rest, float restSamples,
+                  const LiveDetectionInputs& live, bool dig);
+    void Feed(std::span<const std::uint8_t> samples);
+    void Finish();
+
+  private:
+    void FeedSound(const std::uint8_t* samples, std::size_t count);
+    void FeedDig(const std::uint8_t* samples, std::size_t count);
+    void ComputeSpeed(float interval, double pulsesPerRev);
+    void AppendStarts(std::size_t found, double pulsesPerRev);
+
+    WorkingState& state_;
+    const LiveDetectionInputs& live_;
+    int peak_;
+    int rest_;
+    std::uint32_t need_;  // quiet samples that re-arm the detector
+    bool dig_;
+    std::size_t next_;  // buffer index of the next sample fed
+    bool inPulse_ = false;
+    std::uint32_t quiet_ = 0;
+    std::size_t lastStart_;  // the interval count of a start at i is i - lastStart_
+    double sum_ = 0;         // DIG: interval ticks so far
+    std::size_t count_ = 0;  // pulses found, the first (which only opens an interval) included
+    float speed_ = 0.0f;     // the last speed computed; a failed computation keeps it
+    std::vector<std::size_t> starts_;  // room for the sound pulse starts still to be written
+};
+
+class OutlierPass;
+
+// The analysis of a recording whose samples come in pieces as it is read (StreamRecording's
+// sink): each piece goes through the detection at once, and the outlier pass follows the pulses
+// found as far as their windows of neighbours are whole. BeginAnalysis makes one. Once the
+// recording is read and applied, Conclude ends both and runs the rest of the analysis: the state
+// and the result are those AnalyseRecording gives. The outlier pass reports only the pulses it
+// tests after the reading.
+class StreamedAnalysis {
+  public:
+    StreamedAnalysis(WorkingState& state, int peak, int rest, float restSamples,
+                     const LiveDetectionInputs& live, bool dig);
+    ~StreamedAnalysis();
+    StreamedAnalysis(const StreamedAnalysis&) = delete;
+    StreamedAnalysis& operator=(const StreamedAnalysis&) = delete;
+
+    void Feed(std::span<const std::uint8_t> samples);
+    AnalysisResult Conclude(const AnalysisProgress& progress = {},
+                            const SpeedChartGeometry& geometry = kSpeedChartGeometry);
+
+  private:
+    WorkingState& state_;
+    PulseDetector detector_;
+    std::unique_ptr<OutlierPass> outliers_;
+};
+
+// Checks the inputs and prepares `state` as AnalyseRecording does before its detection; nothing
+// when the check fails (AnalyseRecording then gives the message).
+std::optional<StreamedAnalysis> BeginAnalysis(WorkingState& state, const DetectionInputs& inputs,
+                                              bool dig);
 
 // The outlier pass alone over PulseRpm[0..PulseCount-1]: sets PulseValid and raises RpmCeiling.
 void RunOutlierPass(WorkingState& state, const ProgressCallback& progress = {});
 
-// Rebuilds ColumnPulse and returns the background lines for a chart of the given outer size.
+// Rebuilds ColumnPulse and returns the background lines of the chart's view (state.ChartView)
+// for a chart of the given size.
+SpeedChartBackground BuildSpeedChartBackground(
+    WorkingState& state, const SpeedChartGeometry& geometry = kSpeedChartGeometry);
 SpeedChartBackground BuildSpeedChartBackground(WorkingState& state, double outerWidthTwips,
                                                double outerHeightTwips);
 

@@ -30,18 +30,21 @@ void DrawSpeedLines(ChartCanvas& canvas, double ceiling, std::uint32_t color) {
 
 }  // namespace
 
-void DrawRpmGrid(ChartCanvas& pct, ChartCanvas& pct4, double ceiling) {
+void DrawSpeedChartGrid(ChartCanvas& pct, double ceiling) {
     pct.Clear();
     pct.SetScaleMode(ScaleMode::Twips);
     pct.SetLinePattern(LinePattern::Dotted);
     DrawSpeedLines(pct, ceiling, kSpeedChartGridColor);
     pct.SetScaleMode(ScaleMode::Pixels);
+    pct.SetLinePattern(LinePattern::Solid);
+}
 
+void DrawRpmGrid(ChartCanvas& pct, ChartCanvas& pct4, double ceiling) {
+    DrawSpeedChartGrid(pct, ceiling);
     pct4.Clear();
     pct4.SetScaleMode(ScaleMode::Twips);
     pct4.SetLinePattern(LinePattern::Solid);
     DrawSpeedLines(pct4, ceiling, kPulseViewGridColor);
-    pct.SetLinePattern(LinePattern::Solid);
 }
 
 }  // namespace torqvista

@@ -14,6 +14,10 @@ namespace torqvista {
 // the top edge.
 void DrawRpmGrid(ChartCanvas& pct, ChartCanvas& pct4, double ceiling);
 
+// The speed chart's part alone: clears `pct` and draws its dotted lines and labels, leaving it
+// in the pixel scale with solid lines.
+void DrawSpeedChartGrid(ChartCanvas& pct, double ceiling);
+
 // At most this many lines per picture: a ceiling far beyond any engine would otherwise keep the
 // loop running for ever while every line lands on the same few pixels.
 inline constexpr int kMaxSpeedGridLines = 10000;

@@ -5,7 +5,7 @@
 
 #include "analysis/mouse_buttons.h"
 #include "analysis/signal_view.h"
-#include "analysis/stretch_sampling.h"
+#include "analysis/speed_chart_axis.h"
 #include "base/numbers.h"
 
 namespace torqvista {
@@ -13,7 +13,6 @@ namespace {
 
 // The view moves three samples per pixel: x is in twips, 15 to a pixel.
 constexpr double kTwipsPerDragSample = 5;
-constexpr double kSampleRate = 44100;
 // Below this many PulseSample elements there is no series for the marker to follow.
 constexpr std::size_t kMinDragPulseEntries = 52;
 
@@ -44,9 +43,9 @@ SignalDrag::Step SignalDrag::Move(int buttons, double xTwips, const std::string&
             dragX_ = xr;
         }
         const double s = dragStart_ + dragX_ - xr;
-        const double lastTime = ChartEndTime(state);
-        const double offset = s * chartOuterWidthTwips / (lastTime * kSampleRate);
-        if (std::isfinite(offset)) step.markerOffsetTwips = offset;
+        SpeedChartGeometry geometry;
+        geometry.outerWidthTwips = chartOuterWidthTwips;
+        step.markerOffsetTwips = SpeedChartAxis(state, geometry).OffsetAtSample(s);
         float sample = 0;
         if (SampleAt(state, dragPulse_ + 1, sample) && sample < s) ++dragPulse_;
         if (SampleAt(state, dragPulse_ - 1, sample) && sample > s) --dragPulse_;

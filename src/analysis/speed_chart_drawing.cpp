@@ -21,6 +21,20 @@ void CopyWhole(ChartCanvas& destination, const ChartCanvas& source, std::uint32_
                           static_cast<std::int64_t>(source.OuterHeightTwips()), operation);
 }
 
+// The time grid and the spread columns, in twips; the speed grid left the chart in pixels.
+void DrawBackgroundLines(ChartCanvas& pct, const SpeedChartBackground& background) {
+    pct.SetScaleMode(ScaleMode::Twips);
+    const double h = pct.OuterHeightTwips();
+    pct.SetLinePattern(LinePattern::Dotted);
+    for (const double x : background.timeGridX) pct.Line(x, h, x, 0, kTimeGridColor);
+    pct.SetLinePattern(LinePattern::Solid);
+    for (const SpreadColumn& column : background.spreads) {
+        pct.Line(column.x, h, column.x, column.high, kHighSpreadColor);
+        pct.Line(column.x, h, column.x, column.low, kLowSpreadColor);
+    }
+    pct.SetScaleMode(ScaleMode::Pixels);
+}
+
 }  // namespace
 
 void BeginAnalysisChart(ChartCanvas& pct) {
@@ -42,34 +56,32 @@ bool DrawAnalysisChart(const AnalysisCharts& charts, const WorkingState& state,
         charts.pct4.SetBackColor(kWhite);
     }
     DrawRpmGrid(charts.pct, charts.pct4, state.RpmCeiling);
-
-    // The background's coordinates are twips; the speed grid left the chart in pixels.
-    ChartCanvas& pct = charts.pct;
-    pct.SetScaleMode(ScaleMode::Twips);
-    const double h = pct.OuterHeightTwips();
-    pct.SetLinePattern(LinePattern::Dotted);
-    for (const double x : background.timeGridX) pct.Line(x, h, x, 0, kTimeGridColor);
-    pct.SetLinePattern(LinePattern::Solid);
-    for (const SpreadColumn& column : background.spreads) {
-        pct.Line(column.x, h, column.x, column.high, kHighSpreadColor);
-        pct.Line(column.x, h, column.x, column.low, kLowSpreadColor);
-    }
-    pct.SetScaleMode(ScaleMode::Pixels);
-
-    CopyWhole(charts.pcttmp, pct, kSrcCopy);
+    DrawBackgroundLines(charts.pct, background);
+    CopyWhole(charts.pcttmp, charts.pct, kSrcCopy);
     CopyWhole(charts.pcttmp2, charts.pct4, kSrcCopy);
     return whiten;
 }
 
+void DrawViewBackground(ChartCanvas& pct, ChartCanvas& pcttmp, const WorkingState& state,
+                        const SpeedChartBackground& background) {
+    DrawSpeedChartGrid(pct, state.RpmCeiling);
+    DrawBackgroundLines(pct, background);
+    CopyWhole(pcttmp, pct, kSrcCopy);
+}
+
 bool Redraw(ChartCanvas& pct, const ChartCanvas& pcttmp, WorkingState& state,
             const MainWindowVars& vars, const SpeedChartGeometry& geometry) {
-    if (!state.ChartsReady) return false;
+    if (!ComputeSpeedCurve(state, vars, geometry)) return false;
+    DrawSpeedCurve(pct, pcttmp, state);
+    return true;
+}
+
+void DrawSpeedCurve(ChartCanvas& pct, const ChartCanvas& pcttmp, const WorkingState& state) {
+    if (!state.ChartsReady || state.CurvePoints.empty()) return;
     CopyWhole(pct, pcttmp, kSrcCopy);
-    ComputeSpeedCurve(state, vars, geometry);
     const ChartPoint& first = state.CurvePoints.front();
     pct.Point(first.x, first.y);
     for (const ChartPoint& point : state.CurvePoints) pct.LineTo(point.x, point.y, kCurveColor);
-    return true;
 }
 
 StretchSampling SampleStretchAndRedraw(ChartCanvas& pct, const ChartCanvas& pcttmp,
@@ -78,6 +90,15 @@ StretchSampling SampleStretchAndRedraw(ChartCanvas& pct, const ChartCanvas& pctt
                                        const SpeedChartGeometry& geometry) {
     StretchSampling sampling =
         SampleStretch(state, vars, limit1OffsetTwips, limit2OffsetTwips, geometry);
+    Redraw(pct, pcttmp, state, vars, geometry);
+    return sampling;
+}
+
+StretchSampling SampleStretchBetweenAndRedraw(ChartCanvas& pct, const ChartCanvas& pcttmp,
+                                              WorkingState& state, MainWindowVars& vars,
+                                              float time1, float time2,
+                                              const SpeedChartGeometry& geometry) {
+    StretchSampling sampling = SampleStretchBetween(state, vars, time1, time2, geometry);
     Redraw(pct, pcttmp, state, vars, geometry);
     return sampling;
 }

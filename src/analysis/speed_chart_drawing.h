@@ -49,11 +49,21 @@ void EndAnalysisWithTooFewPulses(ChartCanvas& pct);
 bool DrawAnalysisChart(const AnalysisCharts& charts, const WorkingState& state,
                        const SpeedChartBackground& background);
 
+// After the view changed (ChartView): redraws the speed grid and the background of the new view
+// (from BuildSpeedChartBackground) on the speed chart and keeps a copy in pcttmp; the curve is
+// then drawn over it by Redraw.
+void DrawViewBackground(ChartCanvas& pct, ChartCanvas& pcttmp, const WorkingState& state,
+                        const SpeedChartBackground& background);
+
 // Restores the background from pcttmp, computes the 101-point curve (CurvePoints, CurveTime,
 // CurveRpm, CurveLast = 100) and draws it in blue from a dot at its first point. Does nothing
 // before the charts are ready; returns whether it ran.
 bool Redraw(ChartCanvas& pct, const ChartCanvas& pcttmp, WorkingState& state,
             const MainWindowVars& vars, const SpeedChartGeometry& geometry = kSpeedChartGeometry);
+
+// The drawing part of Redraw alone, for a curve computed elsewhere (CurvePoints): restores the
+// background from pcttmp and draws the curve in blue from a dot at its first point.
+void DrawSpeedCurve(ChartCanvas& pct, const ChartCanvas& pcttmp, const WorkingState& state);
 
 // Samples the stretch between the range markers and redraws; the caller then writes pointsText
 // into Text1 and runs the power update.
@@ -61,5 +71,10 @@ StretchSampling SampleStretchAndRedraw(ChartCanvas& pct, const ChartCanvas& pctt
                                        WorkingState& state, MainWindowVars& vars,
                                        double limit1OffsetTwips, double limit2OffsetTwips,
                                        const SpeedChartGeometry& geometry = kSpeedChartGeometry);
+
+// The same for the stretch between two times (either order), as the markers' times give it.
+StretchSampling SampleStretchBetweenAndRedraw(
+    ChartCanvas& pct, const ChartCanvas& pcttmp, WorkingState& state, MainWindowVars& vars,
+    float time1, float time2, const SpeedChartGeometry& geometry = kSpeedChartGeometry);
 
 }  // namespace torqvista

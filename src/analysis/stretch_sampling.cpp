@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/speed_chart_axis.h"
 #include "analysis/trimmed_mean.h"
 #include "base/chart_mapping.h"
 #include "base/numbers.h"
@@ -30,18 +31,21 @@ int CurveOrder(int pointCount) {
 
 StretchSampling SampleStretch(WorkingState& state, MainWindowVars& vars, double marker1Twips,
                               double marker2Twips, const SpeedChartGeometry& geometry) {
-    const double lastTime = ChartEndTime(state);
-    const double w = geometry.outerWidthTwips;
-    const auto time1 = static_cast<float>(lastTime * marker1Twips / w);
-    const auto time2 = static_cast<float>(lastTime * marker2Twips / w);
+    const SpeedChartAxis axis(state, geometry);
+    const auto time1 = static_cast<float>(axis.TimeAtOffset(marker1Twips));
+    const auto time2 = static_cast<float>(axis.TimeAtOffset(marker2Twips));
     return SampleStretchBetween(state, vars, time1, time2, geometry);
 }
 
 StretchSampling SampleStretchBetween(WorkingState& state, MainWindowVars& vars, float time1,
                                      float time2, const SpeedChartGeometry& geometry) {
-    state.RpmPoints.assign(1, ChartPoint{});
-    vars.PointCount = 0;
+    StretchSampling sampling = StretchTimes(time1, time2);
+    SampleStretchPoints(state, SpeedChartAxis(state, geometry), sampling, state.RpmPoints,
+                        vars.PointCount, state.RpmWindow);
+    return sampling;
+}
 
+StretchSampling StretchTimes(float time1, float time2) {
     StretchSampling sampling;
     float tA = time1;
     float tB = time2;
@@ -59,15 +63,21 @@ StretchSampling SampleStretchBetween(WorkingState& state, MainWindowVars& vars, 
     const double pointsRead = ReadNumber(sampling.pointsText);
     sampling.step =
         (pointsRead - 1.0 == 0.0) ? 0.0 : static_cast<double>(span) / (pointsRead - 1.0);
+    return sampling;
+}
 
+void SampleStretchPoints(const WorkingState& state, const SpeedChartAxis& axis,
+                         const StretchSampling& sampling, std::vector<ChartPoint>& points,
+                         std::int16_t& pointCount, std::vector<float>& window) {
+    points.assign(1, ChartPoint{});
+    pointCount = 0;
+    const float tA = sampling.from;
+    const float tB = sampling.to;
     const auto count = static_cast<std::size_t>(state.PulseCount);
     const std::size_t usable =
         std::min({count, state.PulseTime.size(), state.PulseRpm.size(), state.PulseValid.size()});
-    const double lastTime = ChartEndTime(state);
-    const double sw = geometry.clientWidthPixels;
-    const double sh = geometry.clientHeightPixels;
+    const double sh = axis.geometry().clientHeightPixels;
     double acc = 0;
-    std::vector<float>& window = state.RpmWindow;
     for (std::size_t i = 0; i < usable; ++i) {
         const float time = state.PulseTime[i];
         if (time >= tA && static_cast<double>(time) > static_cast<double>(tA) + acc) {
@@ -84,19 +94,18 @@ StretchSampling SampleStretchBetween(WorkingState& state, MainWindowVars& vars, 
             }
             // A zero time axis or ceiling makes the division fail; that coordinate stays 0.
             ChartPoint point;
-            if (lastTime != 0.0) point.x = RoundHalfEven(sw / lastTime * time);
+            if (auto x = axis.PixelAtTime(time)) point.x = *x;
             if (auto y = AxisFromBottom(m, state.RpmCeiling, sh)) point.y = *y;
-            const auto index = static_cast<std::size_t>(vars.PointCount);
-            if (state.RpmPoints.size() < index + 1) state.RpmPoints.resize(index + 1);
-            state.RpmPoints[index] = point;
+            const auto index = static_cast<std::size_t>(pointCount);
+            if (points.size() < index + 1) points.resize(index + 1);
+            points[index] = point;
             // PointCount is 16-bit: at its top the count cannot grow and the last point is
             // overwritten, as a failing increment leaves it.
-            if (vars.PointCount < INT16_MAX) ++vars.PointCount;
+            if (pointCount < INT16_MAX) ++pointCount;
             acc = acc + sampling.step;
         }
         if (time > tB) break;
     }
-    return sampling;
 }
 
 bool ComputeSpeedCurve(WorkingState& state, const MainWindowVars& vars,
@@ -105,14 +114,13 @@ bool ComputeSpeedCurve(WorkingState& state, const MainWindowVars& vars,
     state.CurvePoints.assign(kCurveLast + 1, ChartPoint{});
     BSplineCurve(state.RpmPoints, CurveOrder(vars.PointCount), state.CurvePoints);
 
-    const double lastTime = ChartEndTime(state);
-    const double sw = geometry.clientWidthPixels;
+    const SpeedChartAxis axis(state, geometry);
     const double sh = geometry.clientHeightPixels;
     state.CurveTime.assign(kCurveLast + 1, 0.0f);
     state.CurveRpm.assign(kCurveLast + 1, 0.0f);
     for (int i = 0; i <= kCurveLast; ++i) {
         const ChartPoint& p = state.CurvePoints[static_cast<std::size_t>(i)];
-        state.CurveTime[static_cast<std::size_t>(i)] = static_cast<float>(p.x / sw * lastTime);
+        state.CurveTime[static_cast<std::size_t>(i)] = static_cast<float>(axis.TimeAtPixel(p.x));
         state.CurveRpm[static_cast<std::size_t>(i)] =
             static_cast<float>((sh - p.y) / sh * state.RpmCeiling);
     }

@@ -2,8 +2,11 @@
 // The evaluated stretch of the speed chart: sampling speed points between the two range markers
 // and smoothing them into the 101-point curve that the power computation reads.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "analysis/speed_chart_axis.h"
 #include "analysis/speed_chart_geometry.h"
 #include "base/working_state.h"
 
@@ -25,6 +28,16 @@ StretchSampling SampleStretch(WorkingState& state, MainWindowVars& vars, double 
 StretchSampling SampleStretchBetween(WorkingState& state, MainWindowVars& vars, float time1,
                                      float time2,
                                      const SpeedChartGeometry& geometry = kSpeedChartGeometry);
+
+// The stretch's ordered times, its number of points (through the hidden box's text) and the step
+// between its sampling times, for two times in either order.
+StretchSampling StretchTimes(float time1, float time2);
+
+// The sampled points of a stretch on the given time axis, from the valid pulse speeds of `state`:
+// what SampleStretchBetween stores as RpmPoints and PointCount, into the given arrays.
+void SampleStretchPoints(const WorkingState& state, const SpeedChartAxis& axis,
+                         const StretchSampling& sampling, std::vector<ChartPoint>& points,
+                         std::int16_t& pointCount, std::vector<float>& window);
 
 // The curve computation of the chart's redraw: CurvePoints (101 B-spline points of RpmPoints),
 // CurveTime, CurveRpm and CurveLast = 100. Does nothing before the charts are ready; returns

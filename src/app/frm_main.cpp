@@ -5,19 +5,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QPointer>
 #include <QStyle>
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <thread>
 
 #include "analysis/mouse_buttons.h"
 #include "analysis/rpm_grid.h"
 #include "analysis/signal_view.h"
+#include "analysis/speed_chart_axis.h"
 #include "analysis/speed_chart_drawing.h"
 #include "analysis/speed_chart_geometry.h"
 #include "analysis/speed_chart_mouse.h"
@@ -28,6 +32,7 @@
 #include "base/colors.h"
 #include "base/numbers.h"
 #include "power/power_update.h"
+#include "power/stretch_resolution.h"
 #include "recordings/recording_loader.h"
 #include "ui/fonts.h"
 #include "ui/power_chart_surface.h"
@@ -282,12 +287,14 @@ void frm_main::BuildControls() {
     SetForeground(torque, 0x0000C000);
     label(Frame2_, "Label13", QStringLiteral("Otáčky >"), 3465, 4350, 1050, 225)
         ->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* wrong =
+    // Shown over the power chart while its results cannot be right (the chart's view too coarse
+    // for the stretch).
+    Label14_ =
         label(Frame2_, "Label14", QStringLiteral("Výsledky jsou chybné !"), 1200, 2400, 2400, 300);
-    SetBackground(wrong, 0x000000FF);
-    SetForeground(wrong, 0x00FFFFFF);
-    wrong->setAlignment(Qt::AlignCenter);
-    wrong->hide();
+    SetBackground(Label14_, 0x000000FF);
+    SetForeground(Label14_, 0x00FFFFFF);
+    Label14_->setAlignment(Qt::AlignCenter);
+    Label14_->hide();
     auto* unitLabel = label(Frame2_, "Label15", QStringLiteral("Zobrazit v "), 120, 4425, 780, 225);
     Combo1_ = new QComboBox(Frame2_);
     // A list is named by its value on some platforms; the label's relation carries its caption.
@@ -433,6 +440,9 @@ void frm_main::BuildControls() {
     Frame1_->raise();
     Check2_->raise();
     pct2_->raise();
+    Label14_->setParent(client_);
+    Label14_->move(Frame2_->x() + Label14_->x(), Frame2_->y() + Label14_->y());
+    Label14_->raise();
     Frame6_->raise();
 }
 
@@ -453,6 +463,17 @@ void frm_main::BuildMenus() {
     mnuanalyze_->setVisible(false);
     mnuanalyze_->setEnabled(false);
     mnukonec_ = action(file, "mnukonec", QStringLiteral("Ukonči aplikaci"));
+    QMenu* view = bar->addMenu(QStringLiteral("Zobrazení"));
+    view->setObjectName(QStringLiteral("mnuview"));
+    view->menuAction()->setObjectName(QStringLiteral("mnuview"));
+    mnuzoomstretch_ = action(view, "mnuzoomstretch", QStringLiteral("Přiblížit úsek"));
+    mnuzoomstretch_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+    mnuzoomall_ = action(view, "mnuzoomall", QStringLiteral("Celý záznam"));
+    mnuzoomall_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    // The window's shortcuts work whichever control has the focus.
+    addAction(mnuzoomstretch_);
+    addAction(mnuzoomall_);
+    SetViewCommandsEnabled(false);
     QMenu* lang = bar->addMenu(QStringLiteral("Language"));
     lang->setObjectName(QStringLiteral("mnulang"));
     lang->menuAction()->setObjectName(QStringLiteral("mnulang"));
@@ -537,6 +558,8 @@ void frm_main::ConnectHandlers() {
     connect(mnuenglish_, &QAction::triggered, this, [this] { SwitchLanguage("EN"); });
     connect(mnuslovak_, &QAction::triggered, this, [this] { SwitchLanguage("SK"); });
     connect(mnuczech_, &QAction::triggered, this, [this] { SwitchLanguage("CZ"); });
+    connect(mnuzoomstretch_, &QAction::triggered, this, &frm_main::ZoomToStretch);
+    connect(mnuzoomall_, &QAction::triggered, this, &frm_main::ShowWholeRecording);
 
     for (const char* name : {"txtprev1", "txtprev2", "r1", "r2", "r3", "tvaha", "txtplocha",
                              "txttreni", "txtztr", "txtteplota", "txttlak", "txtvyska"})
@@ -553,6 +576,8 @@ void frm_main::ConnectHandlers() {
             [this](Qt::MouseButton b, Qt::MouseButtons, double x, double) { pct_MouseDown(b, x); });
     connect(pct_, &DrawingSurface::mouseMoved, this,
             [this](Qt::MouseButtons b, double x, double) { pct_MouseMove(b, x); });
+    connect(pct_, &DrawingSurface::wheelTurned, this,
+            [this](double steps, double x, double) { ZoomSpeedChart(steps, x); });
     connect(Picture3_, &DrawingSurface::mouseMoved, this,
             [this](Qt::MouseButtons b, double x, double) { Picture3_MouseMove(b, x); });
 }
@@ -631,11 +656,19 @@ bool frm_main::StartLongCommand(const QString& caption, std::function<void()> wo
                                 std::function<void()> done) {
     if (command_.Running()) return false;
     RefreshLiveInputs();
+    // Disabling the command's own button passes the focus on to the next control (a save, or
+    // "Informace"), where Return would run that instead: it comes back when the command ends,
+    // unless the user has put it somewhere else meanwhile.
+    const QPointer<QWidget> focused = QApplication::focusWidget();
     SetCommandsEnabledForRun(true);
+    const QPointer<QWidget> passedTo = QApplication::focusWidget();
     ShowProgressFrame(caption);
-    return command_.Start(this, std::move(work), [this, done = std::move(done)] {
+    return command_.Start(this, std::move(work), [this, focused, passedTo, done = std::move(done)] {
         HideProgressFrame();
         SetCommandsEnabledForRun(false);
+        if (focused && focused != passedTo && QApplication::focusWidget() == passedTo &&
+            focused->isEnabled() && focused->isVisible())
+            focused->setFocus(Qt::OtherFocusReason);
         if (done) done();
     });
 }
@@ -665,6 +698,12 @@ void frm_main::SetCommandsEnabledForRun(bool running) {
         mnuanalyze_->setEnabled(menuAnalyseWasEnabled_);
     }
     for (QAction* a : {mnuenglish_, mnuczech_, mnuslovak_}) a->setEnabled(!running);
+    SetViewCommandsEnabled(!running && viewReady_);
+}
+
+void frm_main::SetViewCommandsEnabled(bool enabled) {
+    mnuzoomstretch_->setEnabled(enabled);
+    mnuzoomall_->setEnabled(enabled);
 }
 
 // ---- Open ------------------------------------------------------------------------------------
@@ -679,22 +718,11 @@ void frm_main::MyButton3_Click() {
 void frm_main::OpenRecording(const QString& path) {
     if (command_.Running() || path.isEmpty()) return;
     const std::string pathUtf8 = path.toStdString();
-    // The header decides at once: a rejected file changes nothing, and only a recording that
-    // needs converting shows the progress frame.
-    std::vector<std::uint8_t> head;
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ShowMessage(MessageIcon::Error, "Soubor " + pathUtf8 + " nelze otevřít: " +
-                                                file.errorString().toStdString());
-            return;
-        }
-        const QByteArray bytes = file.read(kRecordingHeaderSize);
-        head.assign(bytes.begin(), bytes.end());
-    }
-    const RecordingHeader header = ReadRecordingHeader(head);
-    if (!IsAcceptedHeader(header)) {
-        ShowMessage(MessageIcon::Error, std::string(RejectionMessage(pathUtf8)));
+    // The header decides at once: a file that cannot be opened or is rejected changes nothing,
+    // and only a recording that needs converting shows the progress frame.
+    const RecordingLoadResult header = CheckRecording(pathUtf8);
+    if (!header.accepted()) {
+        ShowMessage(MessageIcon::Error, TranslateError(trans_, header.message));
         return;
     }
     const bool converts =
@@ -715,11 +743,22 @@ void frm_main::OpenRecording(const QString& path) {
 
 void frm_main::FinishOpen(RecordingLoadResult result) {
     if (!result.accepted()) {
-        ShowMessage(MessageIcon::Error, result.message);
+        // A rejection stands as it is in every language; a failed read is translated.
+        ShowMessage(MessageIcon::Error, TranslateError(trans_, result.message));
         return;
     }
     const QString path = Utf8(result.RecordingPath);
+    // The last recording's bytes are freed on a thread of their own: a long recording's hundreds
+    // of megabytes take a tenth of a second to give back, which the window would not answer in.
+    std::thread([fileBytes = std::move(state_.FileBytes),
+                 sampleBuffer = std::move(state_.SampleBuffer)] {
+    }).detach();
     ApplyRecording(std::move(result), state_, vars_);
+    // A new recording is shown whole; the chart of the last one no longer follows its view.
+    state_.ChartView = {};
+    viewReady_ = false;
+    SetViewCommandsEnabled(false);
+    Label14_->hide();
     Label6_->setText(path);
     DrawSignal(1);
     ShowMessage(MessageIcon::Information,
@@ -742,16 +781,20 @@ void frm_main::MyButton1_Click() {
     }
     SetWaitCursor(true);
     BeginAnalysisChart(*pctCanvas_);
-    // The work runs on its own copy of the recording; the working state changes only when it
-    // hands back, on this thread.
+    // The work writes its own series; the working state changes only when it hands back, on this
+    // thread. It reads the recording in place: nothing can replace the recording while a command
+    // runs (opening is refused), and a copy would stop the window for a long recording.
     auto analysed = std::make_shared<WorkingState>();
-    analysed->SampleBuffer = state_.SampleBuffer;
+    const std::span<const std::uint8_t> samples(state_.SampleBuffer);
     analysed->RecordingPath = state_.RecordingPath;
     analysed->ChartsReady = state_.ChartsReady;
+    // The chart keeps its view when the same recording is analysed again.
+    analysed->ChartView = state_.ChartView;
+    analysed->RecordingLoads = state_.RecordingLoads;
     auto result = std::make_shared<AnalysisResult>();
     const bool started = StartLongCommand(
         Utf8(trans_.TranslateText("[ Analyzuji... ]")),
-        [this, analysed, result, inputs]() mutable {
+        [this, analysed, samples, result, inputs]() mutable {
             // Each loop reports under its own phase; the live inputs are refreshed at every report.
             auto report = [this, &inputs](int phase) {
                 return [this, &inputs, phase](std::uint64_t done, std::uint64_t total) {
@@ -759,8 +802,8 @@ void frm_main::MyButton1_Click() {
                     command_.ReadLiveInputs(inputs.live);
                 };
             };
-            *result = AnalyseRecording(
-                *analysed, inputs,
+            *result = AnalyseSamples(
+                *analysed, samples, inputs,
                 AnalysisProgress{report(kDetectingPhase), report(kCheckingOutliersPhase)});
         },
         [this, analysed, result] { FinishAnalysis(std::move(*result), std::move(*analysed)); });
@@ -790,10 +833,14 @@ void frm_main::FinishAnalysis(AnalysisResult result, WorkingState analysed) {
     }
     if (result.status != AnalysisStatus::Done) {
         EndAnalysisWithTooFewPulses(*pctCanvas_);
+        viewReady_ = false;
+        SetViewCommandsEnabled(false);
+        Label14_->hide();
         ShowMessage(MessageIcon::Error, result.message);
         return;
     }
     state_.ColumnPulse = std::move(analysed.ColumnPulse);
+    state_.ResultsOfLoad = analysed.ResultsOfLoad;
     state_.CurveLast = analysed.CurveLast;
     state_.RpmWindow = std::move(analysed.RpmWindow);
 
@@ -802,8 +849,16 @@ void frm_main::FinishAnalysis(AnalysisResult result, WorkingState analysed) {
     if (DrawAnalysisChart(charts, state_, result.background))
         CoolGrid11_->model().ColorCell = 0x00FFFFFF;
     vars_.PointCount = 0;
-    SampleStretch();
+    // The markers keep their places on the chart; the new time axis gives them their times.
+    const SpeedChartAxis axis(state_);
+    limit1Time_ = axis.TimeAtOffset(limit1Twips_);
+    limit2Time_ = axis.TimeAtOffset(limit2Twips_);
+    positTime_ = axis.TimeAtOffset(positTwips_);
+    viewReady_ = true;
+    SetViewCommandsEnabled(true);
 
+    // Enabled before the stretch is sampled: a long stretch is smoothed as a command of its own,
+    // which keeps the commands that would conflict with it disabled until it is done.
     for (const char* name : {"MyButton1", "MyButton2", "MyButton3", "MyButton4", "MyButton7",
                              "MyButton8", "MyButton11"})
         buttons_.at(name)->setEnabled(true);
@@ -816,6 +871,7 @@ void frm_main::FinishAnalysis(AnalysisResult result, WorkingState analysed) {
     mnuanalyze_->setEnabled(true);
     analyseWasEnabled_ = true;
     menuAnalyseWasEnabled_ = true;
+    SampleStretch();
     DrawSignal(0);
     DrawPulseBars(0);
 }
@@ -823,29 +879,107 @@ void frm_main::FinishAnalysis(AnalysisResult result, WorkingState analysed) {
 // ---- Speed chart -----------------------------------------------------------------------------
 
 void frm_main::SampleStretch() {
-    const StretchSampling sampling = SampleStretchAndRedraw(*pctCanvas_, *pcttmpCanvas_, state_,
-                                                            vars_, limit1Twips_, limit2Twips_);
-    findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(Utf8(sampling.pointsText));
+    const auto time1 = static_cast<float>(limit1Time_);
+    const auto time2 = static_cast<float>(limit2Time_);
+    const StretchSampling times = StretchTimes(time1, time2);
+    if (!(ReadNumber(times.pointsText) > kPointsSmoothedHere)) {
+        stretch_ =
+            SampleStretchBetweenAndRedraw(*pctCanvas_, *pcttmpCanvas_, state_, vars_, time1, time2);
+        FinishStretch();
+        return;
+    }
+    // A long stretch (the whole of a long recording) takes a second or more to smooth: the work
+    // reads the pulse series in place (no command can change it while one runs) and computes the
+    // curve into its own record; the window keeps answering and shows it when it is done.
+    auto curve = std::make_shared<WorkingState>();
+    curve->ChartsReady = state_.ChartsReady;
+    curve->RpmCeiling = state_.RpmCeiling;
+    // The view as its two times: the curve's record holds no series to take the whole one from.
+    const SpeedChartAxis axis(state_);
+    curve->ChartView = {axis.from(), axis.to()};
+    auto points = std::make_shared<MainWindowVars>();
+    const WorkingState& series = state_;
+    StartLongCommand(
+        Utf8(trans_.TranslateText("[ Analyzuji... ]")),
+        [curve, points, times, &series] {
+            SampleStretchPoints(series, SpeedChartAxis(*curve), times, curve->RpmPoints,
+                                points->PointCount, curve->RpmWindow);
+            ComputeSpeedCurve(*curve, *points);
+        },
+        [this, curve, points, times] {
+            state_.RpmPoints = std::move(curve->RpmPoints);
+            state_.RpmWindow = std::move(curve->RpmWindow);
+            state_.CurvePoints = std::move(curve->CurvePoints);
+            state_.CurveTime = std::move(curve->CurveTime);
+            state_.CurveRpm = std::move(curve->CurveRpm);
+            state_.CurveLast = curve->CurveLast;
+            vars_.PointCount = points->PointCount;
+            stretch_ = times;
+            DrawSpeedCurve(*pctCanvas_, *pcttmpCanvas_, state_);
+            FinishStretch();
+        });
+}
+
+void frm_main::FinishStretch() {
+    findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(Utf8(stretch_.pointsText));
     MyButton6_Click();
 }
 
-void frm_main::MoveMarkerTo(QWidget* marker, double& offsetTwips, double newOffsetTwips) {
+void frm_main::MoveMarkerTo(QWidget* marker, double& offsetTwips, double& time,
+                            double newOffsetTwips) {
     offsetTwips = newOffsetTwips;
+    time = SpeedChartAxis(state_).TimeAtOffset(newOffsetTwips);
     marker->move(Px(kPctLeft + newOffsetTwips), marker->y());
+    marker->show();
 }
+
+void frm_main::PlaceMarkersAtTheirTimes() {
+    const SpeedChartAxis axis(state_);
+    const double width = pct_->outerWidthTwips();
+    auto place = [&](QWidget* marker, double& offsetTwips, double time) {
+        const auto offset = axis.OffsetAtTime(time);
+        if (!offset) return;
+        offsetTwips = *offset;
+        // A marker whose time lies outside the view keeps its time but has no place to stand.
+        const bool onChart = *offset >= 0 && *offset <= width;
+        if (onChart) marker->move(Px(kPctLeft + *offset), marker->y());
+        marker->setVisible(onChart);
+    };
+    place(limit1_, limit1Twips_, limit1Time_);
+    place(limit2_, limit2Twips_, limit2Time_);
+    place(posit_, positTwips_, positTime_);
+}
+
+void frm_main::ApplyView(TimeView view) {
+    if (!viewReady_ || command_.Running()) return;
+    state_.ChartView = view;
+    DrawViewBackground(*pctCanvas_, *pcttmpCanvas_, state_, BuildSpeedChartBackground(state_));
+    PlaceMarkersAtTheirTimes();
+    SampleStretch();
+}
+
+void frm_main::ZoomSpeedChart(double notches, double xPixels) {
+    if (!viewReady_ || command_.Running() || notches == 0) return;
+    // A notch away from the user shows a fifth less time around the pointer.
+    ApplyView(ZoomedView(state_, xPixels, std::pow(0.8, notches)));
+}
+
+void frm_main::ZoomToStretch() { ApplyView(StretchView(limit1Time_, limit2Time_)); }
+
+void frm_main::ShowWholeRecording() { ApplyView({}); }
 
 void frm_main::pct_MouseDown(Qt::MouseButton button, double x) {
     if (command_.Running()) return;
     const ChartMouseDown d = SpeedChartMouseDown(ButtonBits(button), x, state_);
     switch (d.marker) {
         case ChartMarker::Limit1:
-            MoveMarkerTo(limit1_, limit1Twips_, d.offsetTwips);
+            MoveMarkerTo(limit1_, limit1Twips_, limit1Time_, d.offsetTwips);
             break;
         case ChartMarker::Limit2:
-            MoveMarkerTo(limit2_, limit2Twips_, d.offsetTwips);
+            MoveMarkerTo(limit2_, limit2Twips_, limit2Time_, d.offsetTwips);
             break;
         case ChartMarker::Posit:
-            MoveMarkerTo(posit_, positTwips_, d.offsetTwips);
+            MoveMarkerTo(posit_, positTwips_, positTime_, d.offsetTwips);
             break;
         case ChartMarker::None:
             return;
@@ -858,7 +992,7 @@ void frm_main::pct_MouseMove(Qt::MouseButtons buttons, double x) {
     const ChartMouseMove m = SpeedChartMouseMove(
         ButtonBits(buttons), x, vars_, Label6_->text().toStdString(), pct_->outerWidthTwips());
     if (!m.movePosit) return;
-    MoveMarkerTo(posit_, positTwips_, m.positOffsetTwips);
+    MoveMarkerTo(posit_, positTwips_, positTime_, m.positOffsetTwips);
     digsig_->setVisible(m.dig);
     picture3Tag_ = FollowMarker(m, *picture3Canvas_, *pct4Canvas_, *pcttmp2Canvas_, state_,
                                 Check2_->isChecked(), picture3Tag_);
@@ -928,7 +1062,8 @@ void frm_main::Picture3_MouseMove(Qt::MouseButtons buttons, double x) {
     const SignalDrag::Step step = drag_.Move(ButtonBits(buttons), x, picture3Tag_, state_,
                                              positTwips_, pct_->outerWidthTwips());
     picture3Tag_ = step.tag;
-    if (step.markerOffsetTwips) MoveMarkerTo(posit_, positTwips_, *step.markerOffsetTwips);
+    if (step.markerOffsetTwips)
+        MoveMarkerTo(posit_, positTwips_, positTime_, *step.markerOffsetTwips);
     if (step.redraw) {
         picture3Tag_ = torqvista::DrawSignal(*picture3Canvas_, state_, step.signalStart,
                                              positTwips_, Check2_->isChecked(), picture3Tag_);
@@ -992,6 +1127,10 @@ void frm_main::MyButton6_Click() {
     maxPowerText_ = r.maxPowerText;
     maxTorqueText_ = r.maxTorqueText;
     CoolGrid11_->setDataSource(Utf8(r.recordText));
+    // The results of a stretch too coarsely placed on the chart's view are wrong: say so.
+    Label14_->setVisible(
+        viewReady_ &&
+        CheckStretchResolution(state_, stretch_, vars_.PointCount, inputs.vehicle).tooCoarse);
 }
 
 }  // namespace torqvista

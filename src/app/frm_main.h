@@ -16,6 +16,7 @@
 
 #include "analysis/pulse_detection.h"
 #include "analysis/signal_drag.h"
+#include "analysis/stretch_sampling.h"
 #include "app/long_command.h"
 #include "app/program_version.h"
 #include "base/settings_store.h"
@@ -47,6 +48,10 @@ struct MainWindowServices {
 inline constexpr const char* kSettingsApplication = "Torqvista";
 inline constexpr const char* kSettingsSection = "Settings";
 inline constexpr const char* kLanguageKey = "Language";
+
+// Stretches with more points than this are smoothed on the worker thread (its smoothing grows
+// with the square of the points: about 10 ms here).
+inline constexpr double kPointsSmoothedHere = 2000;
 
 // The client area below the menu bar, in pixels.
 inline constexpr int kClientWidth = 891;
@@ -85,10 +90,20 @@ class frm_main : public QMainWindow {
     // The open command after the dialog: checks, converts and loads the recording at `path`.
     void OpenRecording(const QString& path);
 
-    // Marker offsets in twips from the speed chart's left edge.
+    // Marker offsets in twips from the speed chart's left edge, and the times they mark once an
+    // analysis has given the chart its time axis.
     double limit1Twips() const { return limit1Twips_; }
     double limit2Twips() const { return limit2Twips_; }
     double positTwips() const { return positTwips_; }
+    double limit1Time() const { return limit1Time_; }
+    double limit2Time() const { return limit2Time_; }
+
+    // The speed chart's view: zoomed by wheel notches around a pixel of the chart, fitted to the
+    // stretch ("Přiblížit úsek") or the whole recording ("Celý záznam"). Each redraws the chart's
+    // background for the view, keeps the markers' times and recomputes the stretch.
+    void ZoomSpeedChart(double notches, double xPixels);
+    void ZoomToStretch();
+    void ShowWholeRecording();
 
     // The inputs as the commands read them.
     VehicleInputs ReadVehicleInputs() const;
@@ -152,9 +167,19 @@ class frm_main : public QMainWindow {
     void PlaceThresholdLines();
     void DrawSignal(double start);
     void DrawPulseBars(double first);
+    // Samples the markers' stretch, redraws the curve and updates the power; a stretch of more
+    // than kPointsSmoothedHere points is smoothed on the worker.
     void SampleStretch();
+    void FinishStretch();
     void DrawPowerChartGrid(double powerTop, double torqueTop, double rpmTop);
-    void MoveMarkerTo(QWidget* marker, double& offsetTwips, double newOffsetTwips);
+    // Places a marker at an offset from the chart's left edge; its time follows.
+    void MoveMarkerTo(QWidget* marker, double& offsetTwips, double& time, double newOffsetTwips);
+    // Puts the three markers where their times lie in the current view (hidden off the chart).
+    void PlaceMarkersAtTheirTimes();
+    void ApplyView(TimeView view);
+    void SetViewCommandsEnabled(bool enabled);
+    // Whether the results belong to the loaded recording; otherwise says so and refuses.
+    bool ResultsAreCurrent();
 
     void FinishOpen(RecordingLoadResult result);
     void FinishAnalysis(AnalysisResult result, WorkingState analysed);
@@ -226,10 +251,20 @@ class frm_main : public QMainWindow {
     QAction* mnuczech_ = nullptr;
     QAction* mnuslovak_ = nullptr;
     QAction* mnuinfo_ = nullptr;
+    QAction* mnuzoomstretch_ = nullptr;
+    QAction* mnuzoomall_ = nullptr;
+    QLabel* Label14_ = nullptr;  // "Výsledky jsou chybné !"
 
     double limit1Twips_ = 210;
     double limit2Twips_ = 7395;
     double positTwips_ = 2280;
+    double limit1Time_ = 0;
+    double limit2Time_ = 0;
+    double positTime_ = 0;
+    // This window has drawn the speed chart of an analysis, so its view can change.
+    bool viewReady_ = false;
+    // The stretch last sampled, which the resolution check recomputes finely.
+    StretchSampling stretch_;
     // Signal view: its start position as text (the Tag) and the drag state.
     std::string picture3Tag_;
     SignalDrag drag_;

@@ -32,6 +32,16 @@ struct SeriesCopy {
 
 }  // namespace
 
+bool frm_main::ResultsAreCurrent() {
+    if (ResultsBelongToRecording(state_)) return true;
+    // The message names the recording the commands would have written beside.
+    ShowMessage(
+        MessageIcon::Error,
+        trans_.TranslateText("Pro tento záznam nejsou výsledky. Nejprve proveďte analýzu.") + "\n" +
+            state_.RecordingPath);
+    return false;
+}
+
 void frm_main::MyButton8_Click() { SaveDigitised(true); }
 
 void frm_main::MyButton2_Click() { SaveDigitised(false); }
@@ -44,19 +54,22 @@ void frm_main::SaveDigitised(bool dig) {
     // After a later analysis that failed, the arrays and LastPulse no longer describe a whole
     // run: writing them would cut the run short without a word.
     if (!HoldsAnalysedSeries(state_)) {
-        ShowMessage(MessageIcon::Error,
-                    RefusedOutput(target,
-                                  "the last analysis did not finish, so there is no "
-                                  "measured pulse series to save; run the analysis "
-                                  "again."));
+        ShowMessage(
+            MessageIcon::Error,
+            TranslateError(trans_, RefusedOutput(target, {std::string(kNoAnalysedSeries), {}})));
         return;
     }
+    if (!ResultsAreCurrent()) return;
     auto series = std::make_shared<SeriesCopy>();
     series->PulseTime = state_.PulseTime;
     series->PulseRpm = state_.PulseRpm;
     series->LastPulse = state_.LastPulse;
     series->markers = {limit1Twips_, limit2Twips_, static_cast<double>(pct_->outerWidthTwips())};
-    auto error = std::make_shared<std::optional<std::string>>();
+    if (!state_.ChartView.empty()) {
+        series->markers.viewFrom = state_.ChartView.from;
+        series->markers.viewSpan = state_.ChartView.to - state_.ChartView.from;
+    }
+    auto error = std::make_shared<std::optional<FileError>>();
 
     SetWaitCursor(true);
     const bool started = StartLongCommand(
@@ -69,31 +82,31 @@ void frm_main::SaveDigitised(bool dig) {
         },
         [this, error] {
             SetWaitCursor(false);
-            if (*error) ShowMessage(MessageIcon::Error, **error);
+            if (*error) ShowMessage(MessageIcon::Error, TranslateError(trans_, **error));
         });
     if (!started) SetWaitCursor(false);
 }
 
 void frm_main::MyButton4_Click() {
-    if (state_.RecordingPath.empty()) return;
+    if (state_.RecordingPath.empty() || !ResultsAreCurrent()) return;
     if (const auto error =
             WriteDataFile(PathFromUtf8(state_.RecordingPath + ".dat"), state_, DecimalSeparator()))
-        ShowMessage(MessageIcon::Error, *error);
+        ShowMessage(MessageIcon::Error, TranslateError(trans_, *error));
 }
 
 void frm_main::MyButton7_Click() {
     // pct2 keeps its last drawing while the large view is open; that one is never saved.
-    if (state_.RecordingPath.empty()) return;
+    if (state_.RecordingPath.empty() || !ResultsAreCurrent()) return;
     if (const auto error = SaveChartImage(*pct2_, PathFromUtf8(state_.RecordingPath + ".bmp")))
-        ShowMessage(MessageIcon::Error, *error);
+        ShowMessage(MessageIcon::Error, TranslateError(trans_, *error));
 }
 
 void frm_main::MyButton11_Click() {
-    if (state_.RecordingPath.empty()) return;
+    if (state_.RecordingPath.empty() || !ResultsAreCurrent()) return;
     // Without its chart the page would show an older one, or none: no preview then.
     if (const auto error =
             SaveChartImage(*pct2_, PathFromUtf8(ReportBitmapPath(state_.RecordingPath)))) {
-        ShowMessage(MessageIcon::Error, *error);
+        ShowMessage(MessageIcon::Error, TranslateError(trans_, *error));
         return;
     }
     ReportInputs inputs;

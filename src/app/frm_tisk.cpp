@@ -45,7 +45,8 @@ frm_tisk::frm_tisk(const WorkingState& state, Trans& trans, const ReportInputs& 
     const std::filesystem::path htmlPath = PathFromUtf8(ReportHtmlPath(state.RecordingPath));
     const std::filesystem::path bitmapPath = PathFromUtf8(ReportBitmapPath(state.RecordingPath));
     if (const auto error = WriteReportPage(htmlPath, page)) {
-        messages.Show(parent, MessageIcon::Error, QString::fromStdString(*error));
+        messages.Show(parent, MessageIcon::Error,
+                      QString::fromStdString(TranslateError(trans, *error)));
     } else {
         written_ = true;
     }
@@ -53,8 +54,7 @@ frm_tisk::frm_tisk(const WorkingState& state, Trans& trans, const ReportInputs& 
     // The page is shown as written; when it could not be written, as built.
     std::unique_ptr<QTextDocument> document;
     if (written_) document = LoadReportDocument(htmlPath, bitmapPath).document;
-    if (!document)
-        document = MakeReportDocument(page, QImage(QString::fromStdString(bitmapPath.string())));
+    if (!document) document = MakeReportDocument(page, LoadChartImage(bitmapPath));
     document_ = document.release();
     document_->setParent(WebBrowser1);
     WebBrowser1->setDocument(document_);

@@ -9,6 +9,7 @@
 #include "app/maker_contact.h"
 #include "app/splash_picture.h"
 #include "ui/fonts.h"
+#include "ui/readable_text.h"
 #include "ui/widget_translation.h"
 
 // The two pages are resources of the windows' static library.
@@ -66,7 +67,7 @@ frmhelp::frmhelp(Trans& trans, ProgramVersion version, QWidget* parent, AddressO
                             .arg(version.revision));
     WidgetTranslation adapter(this);
     trans.TranslateForm(adapter);
-    webhelp_->setHtml(wh_->toPlainText());
+    ShowPage(wh_->toPlainText());
     webhelp_->hide();
 
     for (MyButton* b : {MyButton1_, MyButton2_, MyButton4_})
@@ -176,13 +177,18 @@ QString frmhelp::HelpPage() { return Page(QStringLiteral(":/pages/help.html")); 
 QString frmhelp::HistoryPage() { return Page(QStringLiteral(":/pages/history.html")); }
 
 void frmhelp::MyButton1_Click() {
-    webhelp_->setHtml(wh_->toPlainText());
+    ShowPage(wh_->toPlainText());
     webhelp_->show();
 }
 
 void frmhelp::MyButton2_Click() {
-    webhelp_->setHtml(wi_->toPlainText());
+    ShowPage(wi_->toPlainText());
     webhelp_->show();
+}
+
+void frmhelp::ShowPage(const QString& html) {
+    webhelp_->setHtml(html);
+    MakeReadable(*webhelp_->document());
 }
 
 void frmhelp::MyButton4_Click() { accept(); }

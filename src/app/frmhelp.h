@@ -46,6 +46,8 @@ class frmhelp : public QDialog {
   private:
     void BuildControls();
     void OpenPageLink(const QUrl& url);
+    // Puts a page into the view, laid out readably in its faces.
+    void ShowPage(const QString& html);
 
     AddressOpener opener_;
     QGroupBox* Frame1_ = nullptr;

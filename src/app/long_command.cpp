@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include "base/file_io.h"
+
 namespace torqvista {
 
 bool LongCommand::Start(QObject* receiver, std::function<void()> work, std::function<void()> done) {
@@ -15,6 +17,8 @@ bool LongCommand::Start(QObject* receiver, std::function<void()> work, std::func
     const std::uint64_t generation = ++generation_;
     QPointer<QObject> target(receiver);
     thread_ = std::thread([this, target, generation, work = std::move(work)] {
+        // A save into a FIFO nobody reads must not hold Cancel() for ever.
+        const AbandonableWrites abandonable(cancel_);
         try {
             work();
         } catch (const LongCommandCancelled&) {

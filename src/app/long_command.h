@@ -35,8 +35,8 @@ class LongCommand {
     // unless the command was cancelled. Refused (false) while another command runs.
     bool Start(QObject* receiver, std::function<void()> work, std::function<void()> done);
 
-    // Asks the work to stop at its next progress report and waits for the thread to end; `done`
-    // is not called.
+    // Asks the work to stop at its next progress report, or at once where it waits to write into
+    // a FIFO or a full pipe, and waits for the thread to end; `done` is not called.
     void Cancel();
 
     // Called by the work (worker thread): records the progress for the bar and throws

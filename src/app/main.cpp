@@ -35,15 +35,14 @@ int main(int argc, char** argv) {
 
     QString recording;
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() > 1) recording = torqvista::ExistingRecordingPath(args.at(1));
+    if (args.size() > 1) recording = args.at(1);
 
     auto* splash = new torqvista::frm_splash(
         torqvista::kProgramVersion, [&session] { return static_cast<QWidget*>(session.Start()); });
     QObject::connect(splash, &torqvista::frm_splash::handedOver, &app, [&session, recording] {
         if (recording.isEmpty()) return;
-        QTimer::singleShot(0, session.window(), [&session, recording] {
-            if (session.window() != nullptr) session.window()->OpenRecording(recording);
-        });
+        QTimer::singleShot(0, session.window(),
+                           [&session, recording] { session.OpenGivenRecording(recording); });
     });
     splash->show();
     return app.exec();

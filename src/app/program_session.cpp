@@ -1,5 +1,6 @@
 #include "app/program_session.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -31,6 +32,12 @@ frm_main* ProgramSession::Start() {
     window_ = CreateWindow();
     window_->show();
     return window_;
+}
+
+void ProgramSession::OpenGivenRecording(const QString& argument) {
+    if (argument.isEmpty() || !window_) return;
+    // The outputs are named after the recording's full path.
+    window_->OpenRecording(QFileInfo(argument).absoluteFilePath());
 }
 
 void ProgramSession::SwitchLanguage(const QString& code) {

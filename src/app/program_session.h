@@ -25,6 +25,10 @@ class ProgramSession : public QObject {
     WorkingState& state() { return state_; }
     Trans& trans() { return trans_; }
 
+    // The recording named on the command line, opened once the window is up as the open command
+    // opens a chosen file: one that cannot be opened is reported like there, not passed over.
+    void OpenGivenRecording(const QString& argument);
+
     // The language menu's switch: the window saves the code as it closes, and a new one starts
     // translated into it. The working state keeps the recording and the results.
     void SwitchLanguage(const QString& code);

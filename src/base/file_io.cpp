@@ -1,19 +1,31 @@
 #include "base/file_io.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <random>
+#include <thread>
 
 namespace torqvista {
 namespace {
 
-std::string Describe(const std::filesystem::path& path, const std::string& what, int err) {
-    return what + " \"" + path.string() + "\": " + std::strerror(err);
+// The abandon flag of the write under way on this thread, if it may be abandoned.
+thread_local const std::atomic<bool>* tAbandoned = nullptr;
+
+bool Abandoned() { return tAbandoned != nullptr && tAbandoned->load(); }
+
+// How often a wait that may be abandoned looks at its flag.
+constexpr std::chrono::milliseconds kAbandonCheck{20};
+
+FileError Describe(const std::filesystem::path& path, std::string_view message, int err) {
+    return FileError(message, path.string(), std::strerror(err));
 }
 
 }  // namespace
@@ -22,17 +34,17 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
     ReadResult result;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        result.error = Describe(path, "Cannot open", errno);
+        result.error = Describe(path, kCannotOpenFile, errno);
         return result;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        result.error = Describe(path, "Cannot read", errno);
+        result.error = Describe(path, kCannotReadFile, errno);
         ::close(fd);
         return result;
     }
     if (S_ISDIR(st.st_mode)) {
-        result.error = Describe(path, "Cannot read", EISDIR);
+        result.error = Describe(path, kCannotReadFile, EISDIR);
         ::close(fd);
         return result;
     }
@@ -42,7 +54,7 @@ ReadResult ReadWholeFile(const std::filesystem::path& path) {
     for (;;) {
         const std::int64_t n = ReadFromDescriptor(fd, chunk, sizeof chunk);
         if (n < 0) {
-            result.error = Describe(path, "Cannot read", errno);
+            result.error = Describe(path, kCannotReadFile, errno);
             ::close(fd);
             return result;
         }
@@ -58,8 +70,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string CannotWrite(const fs::path& path, const std::string& reason) {
-    return "Cannot write \"" + path.string() + "\": " + reason;
+FileError CannotWrite(const fs::path& path, int err) {
+    return FileError(kCannotWriteFile, path.string(), std::strerror(err));
+}
+
+FileError CannotWrite(const fs::path& path, std::string_view reason) {
+    return FileError(kCannotWriteFile, path.string(), MessageText{std::string(reason), {}});
 }
 
 // The path with every symlink along the last component followed: the file a write lands in.
@@ -85,12 +101,12 @@ bool FollowLinks(const fs::path& path, fs::path& target, int& err) {
 
 // Where a new file may be made: an unnamed one where the system has them (nothing is left behind
 // whatever happens to the process), else a hidden name of fixed length, so that it fits beside
-// a target whose own name takes all 255 bytes. Returns the descriptor and, for a named file,
-// its path; -1 with errno on failure.
+// a target whose own name takes all 255 bytes. Open for reading too, so that staged content can
+// be copied. Returns the descriptor and, for a named file, its path; -1 with errno on failure.
 int CreateTemporary(const fs::path& folder, fs::path& named) {
     named.clear();
 #ifdef O_TMPFILE
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     if (fd >= 0) return fd;
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return -1;
 #endif
@@ -99,7 +115,7 @@ int CreateTemporary(const fs::path& folder, fs::path& named) {
         char name[32];
         std::snprintf(name, sizeof name, ".tv%08x.tmp", static_cast<unsigned>(random()));
         named = folder / name;
-        const int made = ::open(named.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int made = ::open(named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (made >= 0 || errno != EEXIST) return made;
     }
     return -1;
@@ -151,65 +167,181 @@ int LinkIntoPlace(int fd, const fs::path& folder, const fs::path& target, bool e
     return EEXIST;
 }
 
-// Writes the whole content to a new file that then takes the target's place. Returns 0 or an
-// errno value; `noNewFile` tells that the folder refused the new file.
-int Replace(const fs::path& target, std::string_view content, const struct stat* old,
-            bool& noNewFile) {
-    noNewFile = false;
-    fs::path folder = target.parent_path();
-    if (folder.empty()) folder = ".";
-    fs::path named;
-    const int fd = CreateTemporary(folder, named);
-    if (fd < 0) {
-        noNewFile = errno == EACCES || errno == EPERM;
-        return errno;
+// A temporary file that a write builds its content in: closed, and removed if it has a name,
+// however the write ends (a failure, or an exception from the producer).
+class TemporaryFile {
+  public:
+    TemporaryFile() = default;
+    ~TemporaryFile() {
+        if (fd_ >= 0) ::close(fd_);
+        if (!named_.empty()) ::unlink(named_.c_str());
     }
-    int err = 0;
-    if (!WriteAllToDescriptor(fd, content)) err = errno;
-    if (err == 0 && old != nullptr) {
-        // The replacement keeps the old file's permissions and, where allowed, its owner.
-        if (::fchmod(fd, old->st_mode & 07777) != 0) err = errno;
-        if (err == 0 && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Returns 0 or an errno value.
+    int Create(const fs::path& folder) {
+        fd_ = CreateTemporary(folder, named_);
+        if (fd_ >= 0) return 0;
+        const int err = errno;
+        named_.clear();  // the last name tried may be another file's
+        return err;
+    }
+    int fd() const { return fd_; }
+    const fs::path& named() const { return named_; }
+    // The name now belongs to the target.
+    void Placed() { named_.clear(); }
+    // Returns 0 or an errno value.
+    int Close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result == 0 ? 0 : errno;
+    }
+
+  private:
+    int fd_ = -1;
+    fs::path named_;
+};
+
+// Appends to a descriptor and rewrites what it appended; keeps the first failure's errno.
+class DescriptorSink final : public OutputSink {
+  public:
+    explicit DescriptorSink(int fd) : fd_(fd) {}
+
+    bool Append(std::string_view bytes) override {
+        if (error_ == 0 && !WriteAllToDescriptor(fd_, bytes)) error_ = errno;
+        if (error_ == 0) size_ += bytes.size();
+        return error_ == 0;
+    }
+
+    bool Overwrite(std::uint64_t offset, std::string_view bytes) override {
+        if (error_ == 0 && (offset > size_ || bytes.size() > size_ - offset)) error_ = EINVAL;
+        while (error_ == 0 && !bytes.empty()) {
+            const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+            if (n < 0) {
+                if (errno != EINTR) error_ = errno;
+                continue;
+            }
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            offset += static_cast<std::uint64_t>(n);
+        }
+        return error_ == 0;
+    }
+
+    int error() const { return error_; }
+
+  private:
+    int fd_;
+    int error_ = 0;
+    std::uint64_t size_ = 0;
+};
+
+// Gives the complete temporary file the old file's permissions (and, where allowed, its owner)
+// and puts it in the target's place. Returns 0 or an errno value.
+int PutInPlace(TemporaryFile& temp, const fs::path& folder, const fs::path& target,
+               const struct stat* old) {
+    const int fd = temp.fd();
+    if (old != nullptr) {
+        if (::fchmod(fd, old->st_mode & 07777) != 0) return errno;
+        if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
             [[maybe_unused]] const int ignored = ::fchown(fd, old->st_uid, old->st_gid);
         }
     }
-    if (err == 0 && ::fsync(fd) != 0) err = errno;
-    if (err == 0) {
-        if (named.empty()) {
-            err = LinkIntoPlace(fd, folder, target, old != nullptr);
-        } else if (::rename(named.c_str(), target.c_str()) != 0) {
-            err = errno;
-        }
+    if (::fsync(fd) != 0) return errno;
+    if (temp.named().empty()) {
+        if (const int err = LinkIntoPlace(fd, folder, target, old != nullptr)) return err;
+    } else {
+        if (::rename(temp.named().c_str(), target.c_str()) != 0) return errno;
+        temp.Placed();
     }
-    if (::close(fd) != 0 && err == 0) err = errno;
-    if (err != 0 && !named.empty()) ::unlink(named.c_str());
-    return err;
+    return temp.Close();
 }
 
-// Writes into the existing file itself. A regular file gets its old content back when the write
-// fails. Returns 0 or an errno value.
-int WriteInPlace(const fs::path& target, std::string_view content, bool regular) {
-    std::optional<std::vector<std::uint8_t>> saved;
-    if (regular) {
-        ReadResult old = ReadWholeFile(target);
-        if (old.ok()) saved = std::move(old.bytes);
+// Copies the whole content of `from` (from its start, whatever its position) to `to`. Returns 0
+// or an errno value.
+int CopyContent(int from, int to) {
+    std::vector<char> block(std::size_t{1} << 16);
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(from, block.data(), block.size(), at);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return 0;
+        if (!WriteAllToDescriptor(to, std::string_view(block.data(), static_cast<std::size_t>(n))))
+            return errno;
+        at += n;
     }
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | (regular ? O_TRUNC : 0));
+}
+
+// Where content is made before it is written into an existing file in place.
+fs::path StagingFolder() {
+    std::error_code ec;
+    const fs::path folder = fs::temp_directory_path(ec);
+    return ec ? fs::path("/tmp") : folder;
+}
+
+// Waits for the exclusive lock every writer of this program takes on a regular file it rewrites
+// in place, so that two writers at once (two tools, or the window and a tool) leave one whole
+// content each in turn instead of a mix. The lock belongs to the open file and goes with its
+// descriptor. Where the file system keeps no locks the file is written as before.
+void LockForRewrite(int fd) {
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+// Opens a FIFO for writing. Without a reader open() would wait until one comes, however long;
+// where the write may be abandoned it is asked again and again without waiting (ENXIO: no reader
+// yet), and the descriptor stays non-blocking so that a full pipe can be waited for alike.
+int OpenFifo(const fs::path& target) {
+    if (tAbandoned == nullptr) return ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    for (;;) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0 || errno != ENXIO) return fd;
+        if (Abandoned()) {
+            errno = ECANCELED;
+            return -1;
+        }
+        std::this_thread::sleep_for(kAbandonCheck);
+    }
+}
+
+// Writes the complete staged content into the existing file itself. A regular file gets its old
+// content back when the write fails. Returns 0 or an errno value.
+int WriteInPlace(const fs::path& target, int staged, bool regular, bool fifo) {
+    const int fd = fifo ? OpenFifo(target) : ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return errno;
     int err = 0;
-    if (!WriteAllToDescriptor(fd, content)) err = errno;
-    if (err == 0 && regular && ::fsync(fd) != 0) err = errno;
-    if (err != 0 && saved) {
-        if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0) {
-            WriteAllToDescriptor(
-                fd, std::string_view(reinterpret_cast<const char*>(saved->data()), saved->size()));
+    TemporaryFile saved;
+    bool haveSaved = false;
+    if (regular) {
+        // The old content is kept aside, and the file emptied, only once this writer has its
+        // turn.
+        LockForRewrite(fd);
+        const int old = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        if (old >= 0) {
+            haveSaved = saved.Create(StagingFolder()) == 0 && CopyContent(old, saved.fd()) == 0;
+            ::close(old);
         }
+        if (::ftruncate(fd, 0) != 0) err = errno;
+    }
+    if (err == 0) err = CopyContent(staged, fd);
+    if (err == 0 && regular && ::fsync(fd) != 0) err = errno;
+    if (err != 0 && haveSaved) {
+        if (::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0) CopyContent(saved.fd(), fd);
     }
     if (::close(fd) != 0 && err == 0) err = errno;
     return err;
 }
 
 }  // namespace
+
+AbandonableWrites::AbandonableWrites(const std::atomic<bool>& abandoned) : previous_(tAbandoned) {
+    tAbandoned = &abandoned;
+}
+
+AbandonableWrites::~AbandonableWrites() { tAbandoned = previous_; }
 
 std::int64_t ReadFromDescriptor(int fd, std::uint8_t* into, std::size_t size) {
     std::size_t got = 0;
@@ -232,6 +364,17 @@ bool WriteAllToDescriptor(int fd, std::string_view bytes) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) {
+                // A full pipe that does not block the write: wait for room, or for the write to
+                // be abandoned.
+                if (Abandoned()) {
+                    errno = ECANCELED;
+                    return false;
+                }
+                pollfd room{fd, POLLOUT, 0};
+                ::poll(&room, 1, static_cast<int>(kAbandonCheck.count()));
+                continue;
+            }
             return false;
         }
         data += n;
@@ -240,53 +383,97 @@ bool WriteAllToDescriptor(int fd, std::string_view bytes) {
     return true;
 }
 
-std::optional<std::string> WriteFileAtomically(const fs::path& path, std::string_view bytes) {
-    return WriteFileAtomically(path, [&](std::string& chunk) {
-        chunk.assign(bytes);
-        return true;
-    });
+std::optional<FileError> WriteFileAtomically(const fs::path& path, std::string_view bytes) {
+    return WriteStreamAtomically(path, [&](OutputSink& sink) { return sink.Append(bytes); });
 }
 
-std::optional<std::string> WriteFileAtomically(
-    const fs::path& path, const std::function<bool(std::string& chunk)>& produce) {
-    if (path.empty()) return CannotWrite(path, "no file name given");
-    fs::path target;
-    int err = 0;
-    if (!FollowLinks(path, target, err)) return CannotWrite(path, std::strerror(err));
+namespace {
 
+// The file a write lands in, as found before anything is written.
+struct OutputTarget {
+    fs::path target;  // symlinks followed
     struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (!exists && errno != ENOENT) return CannotWrite(path, std::strerror(errno));
-    if (exists && S_ISDIR(st.st_mode)) return CannotWrite(path, std::strerror(EISDIR));
-    if (!exists) {
+    bool exists = false;
+    bool regular = false;
+};
+
+// What a write can tell before it builds the content: a name the system cannot take (a
+// component or the whole path too long), a missing folder or a file where a folder should be, a
+// folder in the file's place, a read-only file. An error naming the file, or nullopt.
+std::optional<FileError> ExamineOutput(const fs::path& path, OutputTarget& out) {
+    if (path.empty()) return CannotWrite(path, kNoFileName);
+    int err = 0;
+    if (!FollowLinks(path, out.target, err)) return CannotWrite(path, err);
+    const fs::path& target = out.target;
+
+    out.exists = ::stat(target.c_str(), &out.st) == 0;
+    if (!out.exists && errno != ENOENT) return CannotWrite(path, errno);
+    if (out.exists && S_ISDIR(out.st.st_mode)) return CannotWrite(path, EISDIR);
+    if (!out.exists) {
         // A missing folder, or a file where a folder should be, is named as such.
         fs::path folder = target.parent_path();
         if (folder.empty()) folder = ".";
         struct stat fst {};
-        if (::stat(folder.c_str(), &fst) != 0) return CannotWrite(path, std::strerror(errno));
-        if (!S_ISDIR(fst.st_mode)) return CannotWrite(path, std::strerror(ENOTDIR));
-        if (target.filename().empty()) return CannotWrite(path, std::strerror(EISDIR));
+        if (::stat(folder.c_str(), &fst) != 0) return CannotWrite(path, errno);
+        if (!S_ISDIR(fst.st_mode)) return CannotWrite(path, ENOTDIR);
+        if (target.filename().empty()) return CannotWrite(path, EISDIR);
     }
-    const bool regular = exists && S_ISREG(st.st_mode);
-    if (regular) {
+    out.regular = out.exists && S_ISREG(out.st.st_mode);
+    if (out.regular) {
         // Root may write anywhere; a file without any write permission is still not to be
         // overwritten.
-        if ((st.st_mode & 0222) == 0) return CannotWrite(path, "the file is read-only");
-        if (::access(target.c_str(), W_OK) != 0) return CannotWrite(path, std::strerror(errno));
+        if ((out.st.st_mode & 0222) == 0) return CannotWrite(path, kFileIsReadOnly);
+        if (::access(target.c_str(), W_OK) != 0) return CannotWrite(path, errno);
     }
+    return std::nullopt;
+}
 
-    std::string chunk;
-    if (!produce(chunk)) return CannotWrite(path, "the content could not be made");
+}  // namespace
 
-    if (exists && (!regular || st.st_nlink > 1)) {
-        // Devices and FIFOs are written, not replaced; a hard-linked file stays one file.
-        err = WriteInPlace(target, chunk, regular);
-    } else {
-        bool noNewFile = false;
-        err = Replace(target, chunk, exists ? &st : nullptr, noNewFile);
-        if (err != 0 && noNewFile && exists) err = WriteInPlace(target, chunk, true);
+std::optional<FileError> WriteFileAtomically(
+    const fs::path& path, const std::function<bool(std::string& chunk)>& produce) {
+    return WriteStreamAtomically(path, [&](OutputSink& sink) {
+        std::string chunk;
+        return produce(chunk) && sink.Append(chunk);
+    });
+}
+
+std::optional<FileError> WriteStreamAtomically(
+    const fs::path& path, const std::function<bool(OutputSink& sink)>& produce) {
+    OutputTarget out;
+    if (auto error = ExamineOutput(path, out)) return error;
+    const fs::path& target = out.target;
+    fs::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+
+    // Devices and FIFOs are written, not replaced; a hard-linked file stays one file; a file in a
+    // folder that takes no new file is written in place. Their content is first made in the
+    // system's temporary folder, so that nothing is touched before it is complete.
+    bool inPlace = out.exists && (!out.regular || out.st.st_nlink > 1);
+    TemporaryFile temp;
+    int err = 0;
+    if (!inPlace) {
+        err = temp.Create(folder);
+        if (err != 0 && out.exists && (err == EACCES || err == EPERM)) inPlace = true;
     }
-    if (err != 0) return CannotWrite(path, std::strerror(err));
+    if (inPlace) err = temp.Create(StagingFolder());
+    if (err != 0) return CannotWrite(path, err);
+
+    DescriptorSink sink(temp.fd());
+    const bool made = produce(sink);
+    if (sink.error() != 0) return CannotWrite(path, sink.error());
+    if (!made) return CannotWrite(path, kContentNotMade);
+    err = inPlace ? WriteInPlace(target, temp.fd(), out.regular, S_ISFIFO(out.st.st_mode))
+                  : PutInPlace(temp, folder, target, out.exists ? &out.st : nullptr);
+    if (err != 0) return CannotWrite(path, err);
+    return std::nullopt;
+}
+
+std::optional<FileError> RefuseUnwritableOutputs(const std::vector<fs::path>& outputs) {
+    for (const fs::path& output : outputs) {
+        OutputTarget out;
+        if (auto error = ExamineOutput(output, out)) return error;
+    }
     return std::nullopt;
 }
 

@@ -5,10 +5,13 @@
 // takes the target's place only when complete. A symlink is followed and its target replaced; a
 // replaced file keeps its mode. Where replacing would be wrong the file is written in place: a
 // device or FIFO, a file with several hard links (each name keeps seeing the same file, as
-// careful editors do), a writable file in a folder that allows no new file. An in-place write of
-// a regular file puts the old content back when it fails. Errors come back as a message that
+// careful editors do), a writable file in a folder that allows no new file; such content is made
+// in the system's temporary folder first. An in-place write of a regular file holds an exclusive
+// advisory lock on it (flock), which every writer of this program takes, so that writers at once
+// take turns, and puts the old content back when it fails. Errors come back as a FileError that
 // names the file and the reason.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -17,25 +20,60 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_error.h"
+
 namespace torqvista {
 
 struct ReadResult {
     std::vector<std::uint8_t> bytes;
-    std::string error;  // empty on success
+    FileError error;  // empty on success
     bool ok() const { return error.empty(); }
 };
 
 // Reads a whole file. A missing file, a folder, no permission or a read error gives an error.
 ReadResult ReadWholeFile(const std::filesystem::path& path);
 
-// Writes the given bytes to path. Returns an error message, or nullopt on success.
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path,
-                                               std::string_view bytes);
+// Writes the given bytes to path. Returns the error, or nullopt on success.
+std::optional<FileError> WriteFileAtomically(const std::filesystem::path& path,
+                                             std::string_view bytes);
 
 // Builds the content with `produce` (called once, before anything is touched; false means it
 // failed and nothing is written) and writes it as above.
-std::optional<std::string> WriteFileAtomically(
+std::optional<FileError> WriteFileAtomically(
     const std::filesystem::path& path, const std::function<bool(std::string& chunk)>& produce);
+
+// Where content made in pieces goes: straight into the temporary file, so the memory a write
+// takes is that of its pieces.
+class OutputSink {
+  public:
+    virtual ~OutputSink() = default;
+    // Appends bytes. False once a write has failed; the write then reports the reason.
+    virtual bool Append(std::string_view bytes) = 0;
+    // Rewrites bytes already appended, from `offset`: a header that holds a length known only
+    // at the end.
+    virtual bool Overwrite(std::uint64_t offset, std::string_view bytes) = 0;
+};
+
+// Keeps streamed content in memory.
+class StringSink final : public OutputSink {
+  public:
+    bool Append(std::string_view bytes) override {
+        content.append(bytes);
+        return true;
+    }
+    bool Overwrite(std::uint64_t offset, std::string_view bytes) override {
+        if (offset > content.size() || bytes.size() > content.size() - offset) return false;
+        content.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
+        return true;
+    }
+    std::string content;
+};
+
+// Writes the content that `produce` appends to the sink, piece by piece, as above. When it
+// returns false nothing is written. An exception from it (a cancelled command) passes on and
+// leaves everything as it was.
+std::optional<FileError> WriteStreamAtomically(
+    const std::filesystem::path& path, const std::function<bool(OutputSink& sink)>& produce);
 
 // Refuses outputs that would destroy an input or each other: an output that is the same file as
 // an input (same device and inode, so links and other spellings count), and two outputs naming
@@ -43,6 +81,26 @@ std::optional<std::string> WriteFileAtomically(
 // nothing. Returns a message naming both files, or nullopt.
 std::optional<std::string> RefuseClashingOutputs(const std::vector<std::filesystem::path>& inputs,
                                                  const std::vector<std::filesystem::path>& outputs);
+
+// Refuses outputs of which one cannot be written, before any is: each is checked as a write
+// checks it before it builds the content (a name component or a path too long for the system, a
+// missing folder or a file where a folder should be, a folder in the file's place, a read-only
+// file). Returns the first one's error, or nullopt.
+std::optional<FileError> RefuseUnwritableOutputs(const std::vector<std::filesystem::path>& outputs);
+
+// While one lives, the writes of its thread stop waiting when `abandoned` turns true: the wait
+// for a FIFO's reader and for room in a full pipe, which would otherwise last until some other
+// program reads. Such a write fails with ECANCELED and changes nothing.
+class AbandonableWrites {
+  public:
+    explicit AbandonableWrites(const std::atomic<bool>& abandoned);
+    ~AbandonableWrites();
+    AbandonableWrites(const AbandonableWrites&) = delete;
+    AbandonableWrites& operator=(const AbandonableWrites&) = delete;
+
+  private:
+    const std::atomic<bool>* previous_;
+};
 
 // Reads from a file descriptor until `size` bytes are in or the file ends, retrying after
 // interruptions. Returns the count read, or -1 with errno set.

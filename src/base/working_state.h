@@ -11,6 +11,14 @@
 
 namespace torqvista {
 
+// The stretch of time the speed chart shows, in seconds. Empty (to not above from): the whole
+// recording, 0 s to the last pulse, whatever its length.
+struct TimeView {
+    double from = 0;
+    double to = 0;
+    bool empty() const { return !(to > from); }
+};
+
 struct WorkingState {
     std::string LanguageData;      // whole text of the current language's translation file
     std::string LanguageCode;      // "CZ", "EN" or "SK"; empty until the settings store is read
@@ -19,7 +27,7 @@ struct WorkingState {
     std::vector<bool> PulseValid;  // passed the outlier test
     std::vector<float> CurveTime;  // 0..CurveLast
     std::vector<float> CurveRpm;   // 0..CurveLast
-    std::vector<std::int16_t> ColumnPulse;  // first pulse drawn in each 2-pixel chart column
+    std::vector<std::int32_t> ColumnPulse;  // first pulse drawn in each 2-pixel chart column
     std::vector<float> PulseSample;         // SampleBuffer index of each pulse
     std::vector<float> PowerCurve;          // 0..CurveLast-2, chosen unit
     std::vector<float> TorqueCurve;         // Nm
@@ -42,6 +50,11 @@ struct WorkingState {
     std::vector<ChartPoint> RpmPoints;    // 0..PointCount-1, speed chart pixels
     std::vector<ChartPoint> CurvePoints;  // 0..100, speed chart pixels
     std::vector<float> RpmWindow;         // work window of the trimmed mean
+    TimeView ChartView;                   // what the speed chart shows; empty: everything
+    // Accepted opens so far, and the one whose analysis the pulse series and the results come
+    // from (0: none), so that no output pairs one recording's name with another's numbers.
+    std::uint64_t RecordingLoads = 0;
+    std::uint64_t ResultsOfLoad = 0;
 };
 
 // Variables owned by the main window object rather than by the record: they start at 0 with

@@ -10,11 +10,13 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/pulse_detection.h"
+#include "analysis/speed_chart_axis.h"
 #include "analysis/speed_chart_geometry.h"
 #include "analysis/stretch_sampling.h"
 #include "base/file_io.h"
@@ -29,9 +31,11 @@
 #include "cli/vehicle_options.h"
 #include "output/data_export.h"
 #include "power/power_computation.h"
+#include "power/stretch_resolution.h"
 #include "recordings/dig_writer.h"
 #include "recordings/digi_wav_writer.h"
 #include "recordings/recording_loader.h"
+#include "translation/trans.h"
 #include "ui/user_locale.h"
 
 namespace torqvista::cli {
@@ -52,7 +56,8 @@ struct AnalyseOptions {
                                         FormatTwips(kDefaultMarker2Twips)};
     std::string from;
     std::string to;
-    bool timesGiven = false;  // --from and --to were given, even as empty texts
+    bool timesGiven = false;        // --from and --to were given, even as empty texts
+    std::vector<std::string> view;  // --view FROM TO, or --view stretch
     VehicleInputs vehicle;
     std::string unit = "kW";
     std::string json;
@@ -77,7 +82,8 @@ json FloatArray(const std::vector<T>& values, std::size_t count) {
 
 json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWindowVars& vars,
                const StretchSampling& stretch, const PowerResult& power,
-               const ChosenCorrection& correction, const AutoStretchChoice* automatic) {
+               const ChosenCorrection& correction, const AutoStretchChoice* automatic,
+               bool resolutionWarning) {
     const auto count = static_cast<std::size_t>(state.PulseCount);
     std::size_t valid = 0;
     for (std::size_t i = 0; i < count; ++i) valid += state.PulseValid[i] ? 1 : 0;
@@ -114,6 +120,10 @@ json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWin
                         {"order", CurveOrder(vars.PointCount)},
                         {"points", points}};
     if (automatic != nullptr) AddAutoStretchJson(stretchJson, *automatic);
+    const SpeedChartAxis axis(state);
+    stretchJson["view"] = {{"from", JsonDouble(axis.from())},
+                           {"to", JsonDouble(axis.to())},
+                           {"seconds_per_pixel", JsonDouble(axis.TimeQuantum())}};
     return {
         {"recording",
          {{"path", path},
@@ -124,6 +134,7 @@ json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWin
           {"buffer_last_index", state.SampleBuffer.size() - 1}}},
         {"pulses", pulses},
         {"stretch", stretchJson},
+        {"resolution_warning", resolutionWarning},
         {"curve",
          {{"last", JsonFloat(state.CurveLast)},
           {"time", FloatArray(state.CurveTime, curveCount)},
@@ -187,9 +198,8 @@ int RunAnalyse(AnalyseOptions& o) {
         throw CLI::ValidationError("--unit", "must be kW, HP or PS");
     }
     const ChosenCorrection correction = ChooseCorrection(o.correction, o.vehicle);
-    if (!correction.own && !correction.factor) {
-        std::cerr << "the weather gives no " << correction.formula->name
-                  << " correction factor (temperature, pressure or humidity out of range)\n";
+    if (!correction.refusal.empty()) {
+        std::cerr << correction.refusal << '\n';
         return kExitRejected;
     }
     const std::vector<std::pair<std::string, std::string*>> outputs = {
@@ -214,14 +224,35 @@ int RunAnalyse(AnalyseOptions& o) {
         return kExitUsage;
     }
 
+    // The messages follow --lang as the drawn texts do, through the same translation files.
+    WorkingState messagesState;
+    Trans messages(messagesState, ProgramFolder());
+    messages.Language = o.drawing.lang;
+    const TextTranslator translate = [&messages](std::string_view text) {
+        return messages.TranslateText(text);
+    };
+    if (const auto unwritable = RefuseUnwritableOutputs(files)) {
+        // The file error as any other, in the language asked for; nothing has been written.
+        std::cerr << unwritable->Text(translate) << '\n';
+        return kExitFile;
+    }
+
     WorkingState state;
     MainWindowVars vars;
     // Read in pieces straight into the sample buffer: the raw bytes are not needed again.
     TerminalProgress reading("reading");
-    RecordingLoadResult loaded = StreamRecording(o.recording, reading.callback());
+    const ProgressCallback readingBar = reading.callback();
+    // Without bars to draw, each piece of the recording is analysed here as soon as it is read,
+    // while the next ones are read on the loading thread; with them, reading and detection each
+    // show their own.
+    std::optional<StreamedAnalysis> analysing =
+        readingBar ? std::nullopt : BeginAnalysis(state, o.detection, IsDigRecording(o.recording));
+    SampleSink analyse;
+    if (analysing) analyse = [&analysing](std::span<const std::uint8_t> s) { analysing->Feed(s); };
+    RecordingLoadResult loaded = StreamRecording(o.recording, readingBar, analyse);
     reading.finish();
     if (loaded.status != LoadStatus::kAccepted) {
-        std::cerr << loaded.message << '\n';
+        std::cerr << LoadFailureText(loaded, translate) << '\n';
         return loaded.status == LoadStatus::kRejected ? kExitRejected : kExitFile;
     }
     ApplyRecording(std::move(loaded), state, vars);
@@ -236,11 +267,17 @@ int RunAnalyse(AnalyseOptions& o) {
             next(done, total);
         };
     }
-    const AnalysisResult analysis = AnalyseRecording(state, o.detection, bars);
+    const AnalysisResult analysis =
+        analysing ? analysing->Conclude(bars) : AnalyseRecording(state, o.detection, bars);
     detecting.finish();
     checking.finish();
     if (analysis.status != AnalysisStatus::Done) {
-        std::cerr << analysis.message << '\n';
+        // The threshold refusals are translated as the window shows them; the too-few-pulses
+        // message stands as it is in every language.
+        std::cerr << (analysis.status == AnalysisStatus::InputRejected
+                          ? messages.TranslateText(analysis.message)
+                          : analysis.message)
+                  << '\n';
         return kExitRejected;
     }
     std::optional<AutoStretchChoice> automatic;
@@ -258,6 +295,21 @@ int RunAnalyse(AnalyseOptions& o) {
     const SpeedChartGeometry& geometry = kSpeedChartGeometry;
     StretchSampling stretch;
     MarkerOffsets markers{marker1, marker2, geometry.outerWidthTwips};
+    // The chart's view: given, fitted to the stretch, or (the default) the whole recording.
+    if (o.view.size() == 1 && o.view[0] != "stretch") {
+        throw CLI::ValidationError("--view", "takes FROM TO in seconds, or \"stretch\"");
+    }
+    const bool fitView = (o.view.size() == 1) || (o.view.empty() && automatic);
+    if (o.view.size() == 2) {
+        const double viewFrom = NumberOption("--view", o.view[0]);
+        const double viewTo = NumberOption("--view", o.view[1]);
+        if (!(viewTo > viewFrom) || !std::isfinite(viewTo - viewFrom)) {
+            throw CLI::ValidationError("--view", "needs FROM below TO, in seconds");
+        }
+        state.ChartView = {viewFrom, viewTo};
+        markers.viewFrom = viewFrom;
+        markers.viewSpan = viewTo - viewFrom;
+    }
     // The window places markers only on the chart, so a stretch lies within the recording's
     // time axis; one reaching beyond it would turn a great many pulses into points.
     const double lastTime = ChartEndTime(state);
@@ -271,11 +323,13 @@ int RunAnalyse(AnalyseOptions& o) {
                 "--from/--to", "the stretch must lie within the recording's time axis, 0 s to " +
                                    FormatTwips(lastTime) + " s");
         }
+        if (fitView) state.ChartView = StretchView(from, to);
         stretch = SampleStretchBetween(state, vars, static_cast<float>(from),
                                        static_cast<float>(to), geometry);
-        // The writers take marker offsets: the same times on the chart's time axis.
-        markers.x1 = lastTime > 0 ? from * geometry.outerWidthTwips / lastTime : 0;
-        markers.x2 = lastTime > 0 ? to * geometry.outerWidthTwips / lastTime : 0;
+        // The writers take marker offsets: the same times on the whole recording's time axis.
+        markers = {lastTime > 0 ? from * geometry.outerWidthTwips / lastTime : 0,
+                   lastTime > 0 ? to * geometry.outerWidthTwips / lastTime : 0,
+                   geometry.outerWidthTwips};
     } else {
         if (std::min(marker1, marker2) < 0 ||
             std::max(marker1, marker2) > geometry.outerWidthTwips) {
@@ -283,7 +337,17 @@ int RunAnalyse(AnalyseOptions& o) {
                                                         FormatTwips(geometry.outerWidthTwips) +
                                                         " twips");
         }
-        stretch = SampleStretch(state, vars, marker1, marker2, geometry);
+        if (fitView) {
+            // The markers stand on the whole recording's chart; the view then fits their stretch.
+            const SpeedChartAxis whole(state, geometry);
+            const double time1 = static_cast<float>(whole.TimeAtOffset(marker1));
+            const double time2 = static_cast<float>(whole.TimeAtOffset(marker2));
+            state.ChartView = StretchView(time1, time2);
+            stretch = SampleStretchBetween(state, vars, static_cast<float>(time1),
+                                           static_cast<float>(time2), geometry);
+        } else {
+            stretch = SampleStretch(state, vars, marker1, marker2, geometry);
+        }
     }
     ComputeSpeedCurve(state, vars, geometry);
     const std::optional<double> factor = correction.own ? std::nullopt : correction.factor;
@@ -295,6 +359,16 @@ int RunAnalyse(AnalyseOptions& o) {
     if (drawing) drawn = DrawPowerChart(state, o.drawing.lang, o.vehicle, separator, factor);
     const PowerResult power = drawn ? drawn->power : ComputePower(state, o.vehicle, factor);
 
+    // A stopped computation is checked too: on a coarse chart the stop is the chart's doing.
+    const ResolutionCheck resolution =
+        CheckStretchResolution(state, stretch, vars.PointCount, o.vehicle, factor, geometry);
+    if (resolution.tooCoarse) {
+        const SpeedChartAxis axis(state, geometry);
+        std::cerr << "warning: the chart is too coarse for this stretch (" << axis.TimeQuantum()
+                  << " s per pixel for points 0.2 s apart): its power and torque are wrong; "
+                     "use --view stretch\n";
+    }
+
     int status = kExitOk;
     if (!power.complete()) {
         std::cerr << "power computation stopped at point " << power.point << ": "
@@ -302,20 +376,24 @@ int RunAnalyse(AnalyseOptions& o) {
         status = kExitRejected;
     }
     // A file that cannot be written outranks a refusal.
-    auto report = [&status](const std::optional<std::string>& error, int code = kExitFile) {
+    auto report = [&status, &translate](const std::optional<FileError>& error,
+                                        int code = kExitFile) {
         if (error) {
-            std::cerr << *error << '\n';
+            std::cerr << error->Text(translate) << '\n';
             status = std::max(status, code);
         }
     };
     auto write = [&](const std::string& name, const std::string& text) {
-        report(name == kStandardOutput ? WriteStandardOutput(text)
-                                       : WriteFileAtomically(PathFromUtf8(name), text));
+        if (name == kStandardOutput) {
+            report(WriteStandardOutput(text));
+        } else {
+            report(WriteFileAtomically(PathFromUtf8(name), text));
+        }
     };
     if (!o.json.empty()) {
         // File names are bytes: any that are not UTF-8 show as U+FFFD.
         write(o.json, BuildJson(o, state, vars, stretch, power, correction,
-                                automatic ? &*automatic : nullptr)
+                                automatic ? &*automatic : nullptr, resolution.tooCoarse)
                               .dump(1, ' ', false, json::error_handler_t::replace) +
                           "\n");
     } else if (toStdout == nullptr && power.complete()) {
@@ -345,7 +423,8 @@ int RunAnalyse(AnalyseOptions& o) {
     digitised(o.digiWav, CheckDigiWavSeries, BuildDigiWavBytes, WriteDigiWavFile);
     if (drawn) {
         // Drawn once for the chart file and the report alike.
-        if (RunDrawingOutputs(o.drawing, *drawn->pct2) != kExitOk) status = kExitFile;
+        if (RunDrawingOutputs(o.drawing, *drawn->pct2, *drawn->trans) != kExitOk)
+            status = kExitFile;
         if (RunReportOutputs(o.report, state, *drawn->trans, *drawn->pct2, o.vehicle, separator) !=
             kExitOk)
             status = kExitFile;
@@ -383,6 +462,11 @@ void AddAnalyseCommand(CLI::App& app, int& exitCode) {
     from->needs(to);
     to->needs(from);
     AddAutoStretchOptions(cmd, o->autoStretch, {markers, from, to});
+    cmd->add_option("--view", o->view,
+                    "The speed chart's view: FROM TO in seconds, or \"stretch\" (the stretch "
+                    "fills the middle 80 % of the chart; the default with --auto-stretch); "
+                    "without it the chart shows the whole recording")
+        ->expected(1, 2);
 
     AddVehicleOptions(cmd, o->vehicle);
     AddCorrectionOptions(cmd, o->correction);

@@ -27,13 +27,9 @@ int RunBuffer(const BufferOptions& options) {
         return kExitUsage;
     }
     RecordingLoadResult loaded = StreamRecording(options.recording);
-    if (loaded.status == LoadStatus::kRejected) {
-        std::cerr << loaded.message << '\n';
-        return kExitRejected;
-    }
     if (loaded.status != LoadStatus::kAccepted) {
-        std::cerr << loaded.message << '\n';
-        return kExitFile;
+        std::cerr << LoadFailureText(loaded) << '\n';
+        return loaded.status == LoadStatus::kRejected ? kExitRejected : kExitFile;
     }
     const std::vector<std::uint8_t>& buffer = loaded.SampleBuffer;
     const auto error = WriteFileAtomically(

@@ -47,6 +47,11 @@ std::optional<std::string> WriteStandardOutput(std::string_view text) {
     return std::string("Cannot write to standard output: ") + std::strerror(err);
 }
 
+std::string LoadFailureText(const RecordingLoadResult& loaded, const TextTranslator& translate) {
+    if (loaded.status == LoadStatus::kRejected) return loaded.RecordingPath + ": " + loaded.message;
+    return loaded.message.Text(translate);
+}
+
 std::string RefuseEmptyFileName(std::string& name) {
     return name.empty() ? "a file name is needed" : "";
 }

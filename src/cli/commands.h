@@ -5,6 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "base/file_error.h"
+#include "recordings/recording_loader.h"
+
 namespace torqvista::cli {
 
 // Exit statuses shared by every command.
@@ -23,6 +26,12 @@ void GuardStandardStreams();
 
 // Writes to standard output; a message on failure (a full disk, a closed stream ...).
 std::optional<std::string> WriteStandardOutput(std::string_view text);
+
+// What the tool says of a recording it could not load: a rejection names the file before the
+// loader's own text, which stands as it is; a failure is the error in the language of
+// `translate` (Czech without one).
+std::string LoadFailureText(const RecordingLoadResult& loaded,
+                            const TextTranslator& translate = {});
 
 // Refuses an empty file name: an option given "" is a mistake, not a request for no output.
 std::string RefuseEmptyFileName(std::string& name);

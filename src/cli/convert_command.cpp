@@ -32,15 +32,18 @@ int RunConvert(ConvertCommandOptions& o) {
     ConvertResult result;
     {
         TerminalProgress bar("converting");
-        result = ConvertRecording(input, o.convert, bar.callback());
+        result = ConvertRecording(input, output, o.convert, bar.callback());
     }
     if (!result.ok()) {
         std::cerr << result.error << '\n';
-        return kExitRejected;
-    }
-    if (const auto error = WriteFileAtomically(output, result.wav)) {
-        std::cerr << *error << '\n';
-        return kExitFile;
+        switch (result.status) {
+            case ConvertStatus::kRejected:
+                return kExitRejected;
+            case ConvertStatus::kNoMemory:
+                return kExitFailure;
+            default:
+                return kExitFile;
+        }
     }
     return kExitOk;
 }
@@ -72,9 +75,13 @@ void AddConvertCommand(CLI::App& app, int& exitCode) {
         ->excludes(channel)
         ->capture_default_str();
     cmd->footer(
-        "The output may not be the input itself. Exit status: 0 written; 1 the recording cannot "
-        "be read or lacks the channel asked for (libsndfile's message on stderr); 2 wrong usage; "
-        "3 the output could not be written; 4 memory ran out.");
+        "The output may not be the input itself. The recording is read to its end; one that "
+        "yields fewer frames than its header declares, or a damaged one, is refused. Exit status: "
+        "0 written; 1 the recording is not one libsndfile reads, is damaged or cut short, lacks "
+        "the channel asked for, or is too long for a WAV file once converted (the reason on "
+        "stderr); 2 wrong usage; 3 the recording could not be read (missing, a folder, no "
+        "permission, it became shorter while it was read) or the output could not be written; "
+        "4 memory ran out. Nothing is written unless the conversion succeeds.");
     cmd->callback([o, &exitCode] { exitCode = RunConvert(*o); });
 }
 

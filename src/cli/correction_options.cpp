@@ -36,10 +36,11 @@ ChosenCorrection ChooseCorrection(const CorrectionOptions& options, const Vehicl
     // The weather as the window's boxes read it.
     const double celsius = ReadNumber(vehicle.temperature);
     const double pressure = ReadNumber(vehicle.pressure);
-    chosen.factor = CorrectionFactor(*chosen.formula, celsius, pressure, chosen.humidity);
-    chosen.own =
-        chosen.formula->standard == CorrectionStandard::SaeJ1349 &&
-        CorrectionPressure(*chosen.formula, celsius, pressure, chosen.humidity) == pressure;
+    const CorrectionOutcome outcome =
+        CheckCorrection(*chosen.formula, celsius, pressure, chosen.humidity);
+    chosen.factor = outcome.factor;
+    chosen.own = outcome.own;
+    chosen.refusal = outcome.reason;
     return chosen;
 }
 

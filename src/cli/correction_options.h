@@ -24,10 +24,12 @@ struct ChosenCorrection {
     std::optional<double> humidity;
     std::optional<double> factor;  // nullopt when the weather gives none
     bool own = true;               // the window's own computation: ComputePower takes no factor
+    std::string refusal;           // why the weather gives no factor; empty when it gives one
 };
 
 // Reads the options against the vehicle's temperature and pressure boxes. Throws a
-// CLI::ValidationError for a humidity that is not a percentage.
+// CLI::ValidationError for a humidity that is not a percentage; weather beyond the standard's
+// range comes back as a refusal.
 ChosenCorrection ChooseCorrection(const CorrectionOptions& options, const VehicleInputs& vehicle);
 
 // The JSON "correction" object: standard, factor, humidity, the pressure used and the source.

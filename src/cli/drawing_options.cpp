@@ -27,10 +27,25 @@ std::string ProgramFolder() {
     return TranslationFolder(QString::fromStdString(exe.parent_path().string()));
 }
 
+namespace {
+
+QtMessageHandler gToolkitMessages = nullptr;
+
+// Qt's own notes (XDG_RUNTIME_DIR not set, what the offscreen platform cannot do) say nothing
+// about the measurement: the tool's standard error carries its own messages only. A failure of
+// the toolkit itself still shows.
+void KeepToolkitQuiet(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtCriticalMsg && type != QtFatalMsg) return;
+    if (gToolkitMessages != nullptr) gToolkitMessages(type, context, text);
+}
+
+}  // namespace
+
 // Without a requested platform it draws offscreen, so no display is needed. Destroyed before the
 // program's own exit, while Qt's globals still exist.
 std::unique_ptr<QApplication> StartApplication() {
     if (QApplication::instance() != nullptr) return nullptr;
+    if (gToolkitMessages == nullptr) gToolkitMessages = qInstallMessageHandler(KeepToolkitQuiet);
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "torqvista-cli";
@@ -54,7 +69,7 @@ void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options) {
                 return "the chart file must end in .bmp or .png";
             },
             "FILE.bmp|FILE.png"));
-    cmd->add_option("--lang", options.lang, "Language of the drawn texts")
+    cmd->add_option("--lang", options.lang, "Language of the drawn texts and of the messages")
         ->check(CLI::IsMember({"CZ", "EN", "SK"}))
         ->capture_default_str();
 }
@@ -71,10 +86,10 @@ DrawnChart DrawPowerChart(WorkingState& state, const std::string& lang,
     return drawn;
 }
 
-int RunDrawingOutputs(const DrawingOptions& options, const DrawingSurface& pct2) {
+int RunDrawingOutputs(const DrawingOptions& options, const DrawingSurface& pct2, Trans& trans) {
     if (!options.any()) return kExitOk;
     if (const auto error = SaveChartImage(pct2, PathFromUtf8(options.chart))) {
-        std::cerr << *error << '\n';
+        std::cerr << TranslateError(trans, *error) << '\n';
         return kExitFile;
     }
     return kExitOk;

@@ -48,7 +48,8 @@ DrawnChart DrawPowerChart(WorkingState& state, const std::string& lang,
                           const VehicleInputs& vehicle, char decimalSeparator,
                           std::optional<double> correctionFactor);
 
-// Writes the chart the options ask for. Returns kExitOk, or kExitFile with the message on stderr.
-int RunDrawingOutputs(const DrawingOptions& options, const DrawingSurface& pct2);
+// Writes the chart the options ask for. Returns kExitOk, or kExitFile with the message on stderr
+// in the language of `trans`.
+int RunDrawingOutputs(const DrawingOptions& options, const DrawingSurface& pct2, Trans& trans);
 
 }  // namespace torqvista::cli

@@ -24,12 +24,25 @@ void AddReportOptions(CLI::App* cmd, ReportOptions& options) {
         ->check(CLI::Validator(RefuseEmptyFileName, "FILE"));
 }
 
+namespace {
+
+// The window's recording path is always a full one; the report's files and the page's chart are
+// named by it.
+std::string FullRecordingPath(const std::string& recordingPath) {
+    std::error_code error;
+    const auto absolute = std::filesystem::absolute(PathFromUtf8(recordingPath), error);
+    return error ? recordingPath : absolute.lexically_normal().string();
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> ReportOutputFiles(const ReportOptions& options,
                                                      const std::string& recordingPath) {
     std::vector<std::filesystem::path> files;
     if (options.report) {
-        files.push_back(PathFromUtf8(ReportBitmapPath(recordingPath)));
-        files.push_back(PathFromUtf8(ReportHtmlPath(recordingPath)));
+        const std::string full = FullRecordingPath(recordingPath);
+        files.push_back(PathFromUtf8(ReportBitmapPath(full)));
+        files.push_back(PathFromUtf8(ReportHtmlPath(full)));
     }
     if (!options.reportPdf.empty()) files.push_back(PathFromUtf8(options.reportPdf));
     return files;
@@ -39,10 +52,7 @@ int RunReportOutputs(const ReportOptions& options, WorkingState& state, Trans& t
                      const DrawingSurface& pct2, const VehicleInputs& vehicle,
                      char decimalSeparator) {
     if (!options.any()) return kExitOk;
-    // The window's recording path is always a full one; the page names the chart by it.
-    std::error_code error;
-    const auto absolute = std::filesystem::absolute(PathFromUtf8(state.RecordingPath), error);
-    if (!error) state.RecordingPath = absolute.lexically_normal().string();
+    state.RecordingPath = FullRecordingPath(state.RecordingPath);
 
     ReportInputs inputs;
     inputs.version = ToolVersion();
@@ -52,8 +62,8 @@ int RunReportOutputs(const ReportOptions& options, WorkingState& state, Trans& t
     inputs.decimalSeparator = decimalSeparator;
     const std::string page = BuildReportPage(state, inputs, trans);
 
-    auto fail = [](const std::string& message) {
-        std::cerr << message << '\n';
+    auto fail = [&trans](const FileError& error) {
+        std::cerr << TranslateError(trans, error) << '\n';
         return kExitFile;
     };
     const auto htmlPath = PathFromUtf8(ReportHtmlPath(state.RecordingPath));

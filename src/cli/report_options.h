@@ -25,7 +25,8 @@ struct ReportOptions {
 
 void AddReportOptions(CLI::App* cmd, ReportOptions& options);
 
-// The files the options will write, for the check that no two outputs are the same file.
+// The files the options will write, by the names they are written under, for the checks made
+// before anything is written.
 std::vector<std::filesystem::path> ReportOutputFiles(const ReportOptions& options,
                                                      const std::string& recordingPath);
 

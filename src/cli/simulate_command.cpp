@@ -14,6 +14,7 @@
 #include "cli/commands.h"
 #include "cli/vehicle_options.h"
 #include "convert/sound_file_writer.h"
+#include "power/correction_standards.h"
 #include "simulation/run_simulator.h"
 
 namespace torqvista::cli {
@@ -82,8 +83,8 @@ void CheckBounds(const SimulateOptions& o) {
         {"--area", ReadNumber(v.area), 100, 20000},
         {"--cd", ReadNumber(v.cd), 0, 2},
         {"--losses", ReadNumber(v.losses), 0, 90},
-        {"--temperature", ReadNumber(v.temperature), -60, 60},
-        {"--pressure", ReadNumber(v.pressure), 300, 1200},
+        {"--temperature", ReadNumber(v.temperature), kRoadAirMinCelsius, kRoadAirMaxCelsius},
+        {"--pressure", ReadNumber(v.pressure), kRoadAirMinHpa, kRoadAirMaxHpa},
         {"--altitude", ReadNumber(v.altitude), -500, 9000},
         {"--from-rpm", o.run.fromRpm, 100, 20000},
         {"--to-rpm", o.run.toRpm, 100, 20000},
@@ -91,7 +92,7 @@ void CheckBounds(const SimulateOptions& o) {
         {"--noise", o.run.noise, 0, 64},
         {"--spurious", static_cast<double>(o.run.spurious), 0, 10000},
         {"--dropped", static_cast<double>(o.run.dropped), 0, 100000},
-        {"--steady", o.run.steadySeconds, 0.1, 600},
+        {"--idle-before", o.run.idleBefore, 0.001, 3600},
         {"--wobble", o.run.wobbleRpm, 0, 5000},
         {"--double-trigger", o.run.doubleTriggerFrom, 0, 3600},
         {"--double-trigger", o.run.doubleTriggerTo, 0, 3600},
@@ -111,6 +112,10 @@ void CheckBounds(const SimulateOptions& o) {
     }
 }
 
+// Full-load torque no engine of a road vehicle lies outside: none is below 0, and the strongest,
+// the 16-litre diesels of heavy lorries, give about 3700 N m.
+constexpr double kMaxEngineTorque = 5000;
+
 int RunSimulate(SimulateOptions& o) {
     if (o.doubleTrigger.size() == 2) {
         o.run.doubleTriggerFrom = o.doubleTrigger[0];
@@ -121,6 +126,15 @@ int RunSimulate(SimulateOptions& o) {
         std::string error;
         if (!ParseTorqueCurve(o.torque, o.run.torque, error)) {
             throw CLI::ValidationError("--torque", error);
+        }
+        for (const TorquePoint& point : o.run.torque) {
+            if (!(point.newtonMetres >= 0 && point.newtonMetres <= kMaxEngineTorque)) {
+                char range[96];
+                std::snprintf(range, sizeof range,
+                              "torque values must lie within 0 to %g Nm, not %g", kMaxEngineTorque,
+                              point.newtonMetres);
+                throw CLI::ValidationError("--torque", range);
+            }
         }
     }
     o.run.sensor = o.sensor == "ttl"            ? SimulatedSensor::Ttl
@@ -163,9 +177,9 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
     auto o = std::make_shared<SimulateOptions>();
     CLI::App* cmd = app.add_subcommand(
         "simulate",
-        "Write a WAV recording of a simulated run: steady speed (1 s), full throttle to the end "
-        "speed, "
-        "1 s of falling speed; prints the full-throttle interval (one line per run)");
+        "Write a WAV recording of a simulated run: 1 s steady, full throttle to the end speed, "
+        "1 s of falling speed (with the idle options, a recorder left running); prints the "
+        "full-throttle interval (one line per run)");
     cmd->add_option("OUT", o->out, "The WAV file to write")
         ->required()
         ->check(CLI::Validator(RefuseEmptyFileName, "FILE"));
@@ -189,8 +203,12 @@ void AddSimulateCommand(CLI::App& app, int& exitCode) {
                     "Full-throttle runs with coasting in between, each starting lower (1 to 20)")
         ->check(CLI::Range(1, 20))
         ->capture_default_str();
-    cmd->add_option("--steady", o->run.steadySeconds,
-                    "Seconds of steady speed before the first run")
+    cmd->add_option("--idle-before", o->run.idleBefore,
+                    "Seconds of steady speed before the first run (above 0, up to 3600)")
+        ->capture_default_str();
+    cmd->add_option("--idle-after", o->run.idleAfter,
+                    "Seconds of idling after the last run has fallen for a second (0 to 3600)")
+        ->check(CLI::Range(0.0, 3600.0))
         ->capture_default_str();
     cmd->add_option("--wobble", o->run.wobbleRpm,
                     "The steady speed wobbles by +/- this many rpm, as an idling engine hunts "

@@ -66,9 +66,11 @@ std::optional<std::string> EncodeWithSndfile(std::span<const double> samples, in
                       : container == SoundContainer::Aiff ? SF_FORMAT_AIFF
                       : container == SoundContainer::Flac ? SF_FORMAT_FLAC
                                                           : SF_FORMAT_WAV;
-    info.format = major | (format == SoundSampleFormat::Pcm16   ? SF_FORMAT_PCM_16
-                           : format == SoundSampleFormat::Pcm24 ? SF_FORMAT_PCM_24
-                                                                : SF_FORMAT_FLOAT);
+    info.format = container == SoundContainer::OggVorbis
+                      ? SF_FORMAT_OGG | SF_FORMAT_VORBIS
+                      : major | (format == SoundSampleFormat::Pcm16   ? SF_FORMAT_PCM_16
+                                 : format == SoundSampleFormat::Pcm24 ? SF_FORMAT_PCM_24
+                                                                      : SF_FORMAT_FLOAT);
     if (channels <= 0 || !sf_format_check(&info)) return "libsndfile cannot write this format";
     SF_VIRTUAL_IO io{Length, Seek, Read, Write, Tell};
     MemoryFile file{&bytes};

@@ -10,12 +10,13 @@
 namespace torqvista {
 
 enum class SoundSampleFormat { Pcm16, Pcm24, Float };
-// The containers a recording program may save in without lossy coding.
-enum class SoundContainer { Wav, Rf64, W64, Aiff, Flac };
+// The containers a recording program may save in without lossy coding, and Ogg Vorbis, which
+// codes lossily in a sample format of its own.
+enum class SoundContainer { Wav, Rf64, W64, Aiff, Flac, OggVorbis };
 
 // Interleaved samples scaled to -1 .. 1; values beyond are clipped (float files keep them).
-// FLAC holds integer samples only. Returns an error message or nullopt with the file's bytes in
-// `bytes`.
+// FLAC holds integer samples only; Ogg Vorbis ignores the sample format. Returns an error message
+// or nullopt with the file's bytes in `bytes`.
 std::optional<std::string> EncodeWithSndfile(std::span<const double> samples, int rate,
                                              int channels, SoundSampleFormat format,
                                              SoundContainer container, std::string& bytes);

@@ -29,8 +29,8 @@ std::filesystem::path DataFilePath(const std::string& recordingPath) {
     return std::filesystem::path(recordingPath + ".dat");
 }
 
-std::optional<std::string> WriteDataFile(const std::filesystem::path& path,
-                                         const WorkingState& state, char decimalSeparator) {
+std::optional<FileError> WriteDataFile(const std::filesystem::path& path, const WorkingState& state,
+                                       char decimalSeparator) {
     return WriteFileAtomically(path, BuildDataFileText(state, decimalSeparator));
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/file_error.h"
 #include "base/working_state.h"
 
 namespace torqvista {
@@ -22,7 +23,7 @@ std::filesystem::path DataFilePath(const std::string& recordingPath);
 
 // Writes the text through a temporary file; returns an error message naming the file, or
 // nullopt on success.
-std::optional<std::string> WriteDataFile(const std::filesystem::path& path,
-                                         const WorkingState& state, char decimalSeparator);
+std::optional<FileError> WriteDataFile(const std::filesystem::path& path, const WorkingState& state,
+                                       char decimalSeparator);
 
 }  // namespace torqvista

@@ -90,6 +90,25 @@ std::string EscapeHtml(std::string_view utf8) {
     return out;
 }
 
+std::string EncodeUrlPath(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(path.size());
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+            (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~' ||
+            c == '/') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xF];
+        }
+    }
+    return out;
+}
+
 std::string FormatFixed(float value, int decimals, char decimalSeparator) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Inf" : "Inf";
@@ -150,7 +169,7 @@ std::vector<std::string> BuildReportPieces(const WorkingState& state, const Repo
     p[13] =
         "<tr><td><br>" + T("Vytištěno:") + "</td><td><br>" + EscapeHtml(inputs.date) + "</td></tr>";
     p[14] = "</table>";
-    p[15] = "</td><td><img src='" + EscapeHtml(ReportBitmapPath(state.RecordingPath)) +
+    p[15] = "</td><td><img src='" + EncodeUrlPath(ReportBitmapPath(state.RecordingPath)) +
             "' border=1></td></tr>";
     p[16] = "<tr><td colspan=2><fieldset><legend>[ " + T("Výstup hodnot") + " ]</legend>";
     p[17] = "<table width=100% border=0><tr><th>" + T("Čas") + "</th><th>" + T("Otáčky") +
@@ -181,8 +200,8 @@ std::string ReportBitmapPath(std::string_view recordingPathUtf8) {
 
 std::string ReportFileBytes(std::string_view pageUtf8) { return Utf8ToCp1250(pageUtf8) + "\r\n"; }
 
-std::optional<std::string> WriteReportPage(const std::filesystem::path& path,
-                                           std::string_view pageUtf8) {
+std::optional<FileError> WriteReportPage(const std::filesystem::path& path,
+                                         std::string_view pageUtf8) {
     return WriteFileAtomically(path, ReportFileBytes(pageUtf8));
 }
 

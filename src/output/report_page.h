@@ -6,7 +6,8 @@
 //
 // Texts that come from outside the program's own markup (text boxes, the recording path,
 // translations, the date) are inserted with the HTML special characters escaped, so that a path
-// or a box holding "<" or "&" cannot change the page's structure.
+// or a box holding "<" or "&" cannot change the page's structure. The chart's image is named by
+// its path URL-encoded, so that the reference leads to the file whatever bytes the path holds.
 
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_error.h"
 #include "base/working_state.h"
 #include "power/power_chart.h"
 #include "power/power_computation.h"
@@ -44,6 +46,10 @@ std::string UnitListText(int unit);
 // that they survive the code page.
 std::string EscapeHtml(std::string_view utf8);
 
+// A file path as the path of a URL: every byte but letters, digits, "-", ".", "_", "~" and "/"
+// becomes %XX, so that "#", "?", "%", blanks and bytes that are not UTF-8 stay part of the name.
+std::string EncodeUrlPath(std::string_view path);
+
 // A number rounded to `decimals` places (halves to the even neighbour) in the forms "###0.00" and
 // "###0.0": at least one integer digit, exactly that many decimals, "-" before negatives.
 std::string FormatFixed(float value, int decimals, char decimalSeparator);
@@ -66,7 +72,7 @@ std::string ReportBitmapPath(std::string_view recordingPathUtf8);
 std::string ReportFileBytes(std::string_view pageUtf8);
 
 // Writes the page through a temporary file; an error message naming the file, or nullopt.
-std::optional<std::string> WriteReportPage(const std::filesystem::path& path,
-                                           std::string_view pageUtf8);
+std::optional<FileError> WriteReportPage(const std::filesystem::path& path,
+                                         std::string_view pageUtf8);
 
 }  // namespace torqvista

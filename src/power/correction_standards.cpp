@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 
 namespace torqvista {
 
@@ -79,6 +80,68 @@ std::optional<double> CorrectionFactor(const CorrectionFormula& formula, double 
                           formula.offset;
     if (!std::isfinite(factor)) return std::nullopt;
     return factor;
+}
+
+namespace {
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", value);
+    return text;
+}
+
+bool Within(double value, double low, double high) { return value >= low && value <= high; }
+
+}  // namespace
+
+CorrectionOutcome CheckCorrection(const CorrectionFormula& formula, double celsius,
+                                  double pressureHpa, std::optional<double> humidityPercent) {
+    CorrectionOutcome outcome;
+    const auto refused = [&](CorrectionRefusal refusal, const std::string& why) {
+        outcome.factor.reset();
+        outcome.refusal = refusal;
+        outcome.reason =
+            std::string("the weather gives no ") + formula.name + " correction factor: " + why;
+        return outcome;
+    };
+    const double pressure = CorrectionPressure(formula, celsius, pressureHpa, humidityPercent);
+    outcome.own = formula.standard == CorrectionStandard::SaeJ1349 && pressure == pressureHpa;
+    if (formula.standard != CorrectionStandard::None && !outcome.own) {
+        const bool vapour = formula.dryAir && humidityPercent && *humidityPercent > 0;
+        if (vapour && !Within(celsius, kVapourFormulaMinCelsius, kVapourFormulaMaxCelsius)) {
+            return refused(CorrectionRefusal::VapourFormulaRange,
+                           "the humidity needs the vapour pressure, whose formula holds from " +
+                               Number(kVapourFormulaMinCelsius) + " to " +
+                               Number(kVapourFormulaMaxCelsius) + " °C, not at " + Number(celsius) +
+                               " °C");
+        }
+        if (!Within(celsius, kRoadAirMinCelsius, kRoadAirMaxCelsius)) {
+            return refused(CorrectionRefusal::TemperatureRange,
+                           std::string("the standard holds for air from ") +
+                               Number(kRoadAirMinCelsius) + " to " + Number(kRoadAirMaxCelsius) +
+                               " °C, not " + Number(celsius) + " °C");
+        }
+        if (!Within(pressure, kRoadAirMinHpa, kRoadAirMaxHpa)) {
+            return refused(
+                CorrectionRefusal::PressureRange,
+                std::string("the standard holds for ") +
+                    (pressure == pressureHpa ? "an air pressure" : "a dry-air pressure") +
+                    " from " + Number(kRoadAirMinHpa) + " to " + Number(kRoadAirMaxHpa) +
+                    " hPa, not " + Number(pressure) + " hPa");
+        }
+    }
+    outcome.factor = CorrectionFactor(formula, celsius, pressureHpa, humidityPercent);
+    if (!outcome.factor) {
+        // The window's own computation stops by itself on such weather, and the tool with it.
+        if (outcome.own) return outcome;
+        return refused(CorrectionRefusal::NoFactor, "the formula gives no number");
+    }
+    if (!(*outcome.factor > 0.0)) {
+        return refused(
+            CorrectionRefusal::FactorNotPositive,
+            "the formula gives " + Number(*outcome.factor) + ", and a factor must lie above 0");
+    }
+    return outcome;
 }
 
 }  // namespace torqvista

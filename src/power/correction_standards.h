@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace torqvista {
@@ -46,9 +47,52 @@ double SaturationVapourPressure(double celsius);
 double CorrectionPressure(const CorrectionFormula& formula, double celsius, double pressureHpa,
                           std::optional<double> humidityPercent);
 
-// The factor at the given weather; nullopt when the weather gives none (no pressure left, a
-// temperature at or below absolute zero, a result that is not a finite number).
+// The formula's value at the given weather, its range unchecked; nullopt when the weather gives
+// none (no pressure left, a temperature at or below absolute zero, a result that is not a finite
+// number).
 std::optional<double> CorrectionFactor(const CorrectionFormula& formula, double celsius,
                                        double pressureHpa, std::optional<double> humidityPercent);
+
+// The weather the named standards hold for, bounds included. The Magnus formula of the vapour
+// pressure is fitted from -45 to 60 degrees (WMO Guide, Annex 4.B). The standards' own formulas
+// scale the power by the density of the air the engine breathes and hold for the air a road
+// vehicle meets: -60 to 60 degrees spans the coldest and hottest weather where cars are driven,
+// 300 to 1200 hPa lies below the pressure on the highest roads (about 490 hPa at 5800 m) and
+// above the highest ever measured at sea level (about 1085 hPa). A simulated run takes the same
+// range.
+inline constexpr double kVapourFormulaMinCelsius = -45.0;
+inline constexpr double kVapourFormulaMaxCelsius = 60.0;
+inline constexpr double kRoadAirMinCelsius = -60.0;
+inline constexpr double kRoadAirMaxCelsius = 60.0;
+inline constexpr double kRoadAirMinHpa = 300.0;
+inline constexpr double kRoadAirMaxHpa = 1200.0;
+
+// Why a standard gives no factor at the weather.
+enum class CorrectionRefusal {
+    None,
+    VapourFormulaRange,  // a humidity at a temperature the vapour-pressure formula does not hold
+    TemperatureRange,    // the air temperature beyond the standard's range
+    PressureRange,       // the pressure the standard divides by beyond its range
+    NoFactor,            // the formula gives no number
+    FactorNotPositive,   // a factor of 0 or below would make the power 0 or turn its sign
+};
+
+struct CorrectionOutcome {
+    std::optional<double> factor;
+    CorrectionRefusal refusal = CorrectionRefusal::None;
+    std::string reason;  // the message for the user, naming the standard; empty when not refused
+    // The program's own factor (SAE J1349 on the total pressure): the power computation works it
+    // out itself, as the window does, and stops there when the weather gives no number.
+    bool own = false;
+    bool refused() const { return refusal != CorrectionRefusal::None; }
+};
+
+// The factor of a standard at the given weather, or the reason there is none. A named standard
+// refuses weather beyond its range. The program's own factor is computed at every key press in
+// the window, through inputs as odd as the 1, 10 and 101 hPa on the way to 1018; it keeps the
+// window's numbers wherever its formula gives a number above 0 and is refused only for a factor
+// of 0 or below. Without a correction the weather is not read.
+CorrectionOutcome CheckCorrection(const CorrectionFormula& formula, double celsius,
+                                  double pressureHpa, std::optional<double> humidityPercent);
 
 }  // namespace torqvista

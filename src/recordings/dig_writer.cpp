@@ -15,7 +15,7 @@ constexpr std::uint32_t kDigDataSize = 227250;
 
 }  // namespace
 
-std::optional<std::string> BuildDigBytes(const DigitisedSeries& series, std::string& out,
+std::optional<MessageText> BuildDigBytes(const DigitisedSeries& series, std::string& out,
                                          const ProgressCallback& progress) {
     out.clear();
     if (auto refused = CheckDigitisedSeries(series)) return refused;
@@ -25,8 +25,9 @@ std::optional<std::string> BuildDigBytes(const DigitisedSeries& series, std::str
     const double m = series.LastPulse;
     const double lastTime = LastPulseTime(series);
     const MarkerOffsets& mk = series.markers;
-    const double a = mk.x1 * lastTime / mk.width * kTicksPerSecond;
-    const double b = mk.x2 * lastTime / mk.width * kTicksPerSecond;
+    const double span = mk.viewSpan > 0 ? mk.viewSpan : lastTime;
+    const double a = mk.viewFrom * kTicksPerSecond + mk.x1 * span / mk.width * kTicksPerSecond;
+    const double b = mk.viewFrom * kTicksPerSecond + mk.x2 * span / mk.width * kTicksPerSecond;
     const double start = std::min(a, b);
     const double end = std::max(a, b);
 
@@ -49,9 +50,9 @@ std::optional<std::string> BuildDigBytes(const DigitisedSeries& series, std::str
     return std::nullopt;
 }
 
-std::optional<std::string> WriteDigFile(const std::filesystem::path& target,
-                                        const DigitisedSeries& series,
-                                        const ProgressCallback& progress) {
+std::optional<FileError> WriteDigFile(const std::filesystem::path& target,
+                                      const DigitisedSeries& series,
+                                      const ProgressCallback& progress) {
     if (auto refused = CheckDigitisedSeries(series)) return RefusedOutput(target, *refused);
     return WriteDigitisedFile(target, series, BuildDigBytes, progress);
 }

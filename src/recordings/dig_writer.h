@@ -11,16 +11,16 @@
 
 namespace torqvista {
 
-// Builds the whole file into `out`. Returns a message, and leaves `out` empty, when the series
+// Builds the whole file into `out`. Returns the reason, and leaves `out` empty, when the series
 // is refused (see CheckDigitisedSeries).
-std::optional<std::string> BuildDigBytes(const DigitisedSeries& series, std::string& out,
+std::optional<MessageText> BuildDigBytes(const DigitisedSeries& series, std::string& out,
                                          const ProgressCallback& progress = {});
 
 // Writes the DIG file to `target` (normally DigOutputPath of the recording) through a temporary
-// file. A refused series or a failed write leaves any old file in place and returns a message
-// that names the file.
-std::optional<std::string> WriteDigFile(const std::filesystem::path& target,
-                                        const DigitisedSeries& series,
-                                        const ProgressCallback& progress = {});
+// file. A refused series or a failed write leaves any old file in place and returns the error,
+// which names the file.
+std::optional<FileError> WriteDigFile(const std::filesystem::path& target,
+                                      const DigitisedSeries& series,
+                                      const ProgressCallback& progress = {});
 
 }  // namespace torqvista

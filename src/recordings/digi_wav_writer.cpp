@@ -14,22 +14,20 @@ constexpr std::uint64_t kHeaderSize = 44;
 // The RIFF size (36 + data) must fit its 32-bit field.
 constexpr std::uint64_t kMaxDataBytes = std::numeric_limits<std::uint32_t>::max() - 36;
 
-std::optional<std::string> CheckLength(const DigitisedSeries& series) {
-    if (series.LastPulse > kMaxDigiWavLastPulse) {
-        return "The pulse series is too long for a digitised WAV file (" +
-               FormatSingle(series.LastPulse) + " pulses, at most 32768).";
-    }
+std::optional<MessageText> CheckLength(const DigitisedSeries& series) {
+    if (series.LastPulse > kMaxDigiWavLastPulse)
+        return MessageText{std::string(kSeriesTooLong), {FormatSingle(series.LastPulse)}};
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> CheckDigiWavSeries(const DigitisedSeries& series) {
+std::optional<MessageText> CheckDigiWavSeries(const DigitisedSeries& series) {
     if (auto refused = CheckDigitisedSeries(series)) return refused;
     return CheckLength(series);
 }
 
-std::optional<std::string> BuildDigiWavBytes(const DigitisedSeries& series, std::string& out,
+std::optional<MessageText> BuildDigiWavBytes(const DigitisedSeries& series, std::string& out,
                                              const ProgressCallback& progress) {
     out.clear();
     if (auto refused = CheckDigitisedSeries(series)) return refused;
@@ -39,8 +37,9 @@ std::optional<std::string> BuildDigiWavBytes(const DigitisedSeries& series, std:
         const double m = series.LastPulse;
         const double lastTime = LastPulseTime(series);
         const MarkerOffsets& mk = series.markers;
-        const double a = kSampleRate * mk.x1 * lastTime / mk.width;
-        const double b = kSampleRate * mk.x2 * lastTime / mk.width;
+        const double span = mk.viewSpan > 0 ? mk.viewSpan : lastTime;
+        const double a = kSampleRate * mk.viewFrom + kSampleRate * mk.x1 * span / mk.width;
+        const double b = kSampleRate * mk.viewFrom + kSampleRate * mk.x2 * span / mk.width;
         const double start = std::min(a, b);
         const double end = std::max(a, b);
 
@@ -62,7 +61,7 @@ std::optional<std::string> BuildDigiWavBytes(const DigitisedSeries& series, std:
                     const auto bytes = static_cast<std::uint64_t>(*n) + 2;
                     if (out.size() - kHeaderSize + bytes > kMaxDataBytes) {
                         out.clear();
-                        return std::string("The digitised WAV file would exceed 4 GB.");
+                        return MessageText{std::string(kDigiWavTooLarge), {}};
                     }
                     out.append(static_cast<std::size_t>(*n), static_cast<char>(128));
                     out.push_back(static_cast<char>(255));
@@ -81,9 +80,9 @@ std::optional<std::string> BuildDigiWavBytes(const DigitisedSeries& series, std:
     return std::nullopt;
 }
 
-std::optional<std::string> WriteDigiWavFile(const std::filesystem::path& target,
-                                            const DigitisedSeries& series,
-                                            const ProgressCallback& progress) {
+std::optional<FileError> WriteDigiWavFile(const std::filesystem::path& target,
+                                          const DigitisedSeries& series,
+                                          const ProgressCallback& progress) {
     if (auto refused = CheckDigiWavSeries(series)) return RefusedOutput(target, *refused);
     return WriteDigitisedFile(target, series, BuildDigiWavBytes, progress);
 }

@@ -20,15 +20,14 @@ std::int64_t LastIndex(const DigitisedSeries& series) {
 
 }  // namespace
 
-std::optional<std::string> CheckDigitisedSeries(const DigitisedSeries& series) {
+std::optional<MessageText> CheckDigitisedSeries(const DigitisedSeries& series) {
     const float m = series.LastPulse;
-    if (std::isnan(m)) return "The pulse series has no valid last pulse index; run the analysis.";
+    if (std::isnan(m)) return MessageText{std::string(kNoLastPulse), {}};
     if (m <= 0) return std::nullopt;
     const std::int64_t last = LastIndex(series);
     if (static_cast<double>(m) > static_cast<double>(last)) {
-        return "The pulse series is incomplete (last pulse index " + FormatSingle(m) +
-               ", the series holds " + std::to_string(std::max<std::int64_t>(last + 1, 0)) +
-               " entries); run the analysis again.";
+        return MessageText{std::string(kIncompleteSeries),
+                           {FormatSingle(m), std::to_string(std::max<std::int64_t>(last + 1, 0))}};
     }
     return std::nullopt;
 }
@@ -62,24 +61,24 @@ void StoreUint32(std::string& out, std::size_t offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) out[offset + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-std::optional<std::string> WriteDigitisedFile(const std::filesystem::path& target,
-                                              const DigitisedSeries& series, DigitisedBuilder build,
-                                              const ProgressCallback& progress) {
-    std::optional<std::string> failure;
+std::optional<FileError> WriteDigitisedFile(const std::filesystem::path& target,
+                                            const DigitisedSeries& series, DigitisedBuilder build,
+                                            const ProgressCallback& progress) {
+    std::optional<MessageText> failure;
     auto written = WriteFileAtomically(target, [&](std::string& chunk) {
         try {
             failure = build(series, chunk, progress);
         } catch (const std::bad_alloc&) {
-            failure = "not enough memory";
+            failure = MessageText{std::string(kNotEnoughMemory), {}};
         }
         return !failure;
     });
-    if (failure) return RefusedOutput(target, *failure);
+    if (failure) return RefusedOutput(target, std::move(*failure));
     return written;
 }
 
-std::string RefusedOutput(const std::filesystem::path& target, const std::string& reason) {
-    return "Cannot write \"" + target.string() + "\": " + reason;
+FileError RefusedOutput(const std::filesystem::path& target, MessageText reason) {
+    return FileError(kCannotWriteFile, target.string(), std::move(reason));
 }
 
 }  // namespace torqvista

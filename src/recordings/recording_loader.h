@@ -4,11 +4,13 @@
 // the window shows the message and applies an accepted result to the working state.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/file_error.h"
 #include "base/progress.h"
 #include "base/working_state.h"
 
@@ -61,7 +63,8 @@ enum class LoadStatus {
 
 struct RecordingLoadResult {
     LoadStatus status = LoadStatus::kFailed;
-    std::string message;
+    // The rejection text, shown as it stands, or the failure, shown in the interface language.
+    FileError message;
     std::string RecordingPath;               // UTF-8, as given
     std::vector<std::uint8_t> FileBytes;     // the file's bytes, then one 0
     std::vector<std::uint8_t> SampleBuffer;  // indices 0..N
@@ -81,12 +84,25 @@ RecordingLoadResult LoadRecordingView(std::string pathUtf8, std::span<const std:
 RecordingLoadResult LoadRecordingBytes(std::string pathUtf8, std::vector<std::uint8_t> bytes,
                                        const ProgressCallback& progress = {});
 
+// Takes the sample buffer's samples as they are filled in, in order from index 44 to the last
+// index (the trailing zeros included), each stretch once.
+using SampleSink = std::function<void(std::span<const std::uint8_t> samples)>;
+
 // Reads and converts the file at `pathUtf8` in pieces, straight into the sample buffer, without
 // keeping its bytes (FileBytes stays empty): for callers that never need them, at the speed of
 // the read. The header is checked first. A file that becomes shorter while it is read gives
-// kFailed; progress is reported as the whole-file load reports it.
+// kFailed, even when it happens after its last piece was read; progress is reported as the
+// whole-file load reports it. The pieces are read and converted ahead on a thread of their own
+// while this one hands each stretch of samples to `sink`, so a caller can work on one stretch
+// while the next is read. Progress and the sink are called on the calling thread; when the load
+// fails, the sink may have seen part of it.
 RecordingLoadResult StreamRecording(const std::string& pathUtf8,
-                                    const ProgressCallback& progress = {});
+                                    const ProgressCallback& progress = {},
+                                    const SampleSink& sink = {});
+
+// Opens the file at `pathUtf8` and checks its header, as a load does first: kAccepted with the
+// three header fields set and nothing loaded, else the load's kRejected or kFailed.
+RecordingLoadResult CheckRecording(const std::string& pathUtf8);
 
 // Reads the file at `pathUtf8` and loads it. The header is checked as soon as it is read. A missing
 // file, a folder, no permission or a read error gives kFailed with a message naming the file.

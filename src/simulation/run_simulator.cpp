@@ -22,7 +22,7 @@ constexpr double kMaxThrottleSeconds = 120.0;
 constexpr double kMaxRpm = 1e5;
 constexpr int kMaxStrayCount = 1000000;
 constexpr int kMaxRuns = 20;
-constexpr double kMaxSteadySeconds = 600.0;
+constexpr double kMaxIdleSeconds = 3600.0;
 constexpr double kWobblePeriod = 1.4;  // seconds, an idling engine's slow hunt
 // A double-triggering sensor's echo follows its pulse after this share of the interval to the
 // next pulse, at random between the two.
@@ -192,8 +192,10 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     if (!result.ok()) return result;
 
     if (o.runs < 1 || o.runs > kMaxRuns) result.error = "the runs must be 1 to 20";
-    if (!(o.steadySeconds > 0) || !(o.steadySeconds <= kMaxSteadySeconds)) {
-        result.error = "the steady time must lie above 0 and up to 600 s";
+    if (!(o.idleBefore > 0 && o.idleBefore <= kMaxIdleSeconds) ||
+        !(o.idleAfter >= 0 && o.idleAfter <= kMaxIdleSeconds)) {
+        result.error = "the idle time before the runs must lie above 0 and up to 3600 s, after "
+                       "them from 0 to 3600 s";
     }
     // The steady speed is the first run's start; the starts lower run by run.
     const double startStep = (o.toRpm - o.fromRpm) / (2.0 * o.runs);
@@ -215,10 +217,10 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     auto never = [](double) { return false; };
     // A wobbling steady speed is back at its middle when the first run starts.
     const double wobble = 2 * M_PI / kWobblePeriod;
-    const double steadyEnd = o.steadySeconds;
+    const double steadyEnd = o.idleBefore;
     rpm += o.wobbleRpm * std::sin(-wobble * steadyEnd);
     double t = Integrate(
-        0, o.steadySeconds, rpm, phase, o.pulsesPerRev,
+        0, o.idleBefore, rpm, phase, o.pulsesPerRev,
         [&](double at, double) {
             return o.wobbleRpm * wobble * std::cos(wobble * (at - steadyEnd));
         },
@@ -262,7 +264,7 @@ SimulationResult SimulateRun(const SimulationOptions& o) {
     result.throttleTo = result.throttle.front().to;
     const double floorRpm = std::max(o.fromRpm / 2, 300.0);
     t = Integrate(
-        t, kFallingSeconds, rpm, phase, o.pulsesPerRev,
+        t, kFallingSeconds + o.idleAfter, rpm, phase, o.pulsesPerRev,
         [&](double, double n) { return n > floorRpm ? -kFallingRpmPerSecond : 0.0; }, never,
         pulses);
     const double duration = t + 0.01;

@@ -35,8 +35,11 @@ struct SimulationOptions {
     // Full-throttle runs in the recording, 1 to 20. Between two runs the engine coasts down; each
     // coast ends lower than the one before, so that the last run has the largest speed rise.
     int runs = 1;
-    double steadySeconds = 1;  // steady speed before the first run
-    double wobbleRpm = 0;      // the steady speed wobbles by +/- this, as an idling engine hunts
+    // Seconds of steady speed before the first run, and of idling at the lowest speed after the
+    // last run has fallen for a second: a recorder left running.
+    double idleBefore = 1.0;
+    double idleAfter = 0.0;
+    double wobbleRpm = 0;  // the steady speed wobbles by +/- this, as an idling engine hunts
     // The sensor double-triggers from `doubleTriggerFrom` to `doubleTriggerTo` seconds: every
     // pulse there is followed by an echo at a random point of its interval. Equal: never.
     double doubleTriggerFrom = 0;

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#include "base/file_error.h"
+#include "recordings/digi_wav_writer.h"
+#include "recordings/digitised_series.h"
+
 namespace torqvista {
 namespace {
 
@@ -66,6 +70,9 @@ constexpr std::array kTranslated = {
     CatalogueText{"Otevřít", "menu mnuopen"},
     CatalogueText{"Analyzovat", "menu mnuanalyze"},
     CatalogueText{"Ukonči aplikaci", "menu mnukonec"},
+    CatalogueText{"Zobrazení", "menu mnuview"},
+    CatalogueText{"Přiblížit úsek", "menu mnuzoomstretch"},
+    CatalogueText{"Celý záznam", "menu mnuzoomall"},
     // About window.
     CatalogueText{"O aplikaci...", "frmhelp caption"},
     CatalogueText{"[ výroba software na zakázku ]", "frmhelp Label1(2)"},
@@ -84,6 +91,9 @@ constexpr std::array kTranslated = {
     CatalogueText{"Hranice klidu musí být mezi 1-128", "analysis check"},
     CatalogueText{"Počet vzorků pro klid musí být mezi 1-100", "analysis check"},
     CatalogueText{"Hodnota špicky musí být vyšší než hodnota klidu", "analysis check"},
+    // Result commands without results of the loaded recording.
+    CatalogueText{"Pro tento záznam nejsou výsledky. Nejprve proveďte analýzu.",
+                  "save, export and report commands"},
     // Report.
     CatalogueText{"výsledky testu", "report title"},
     CatalogueText{"Soubor: ", "report file line"},
@@ -103,6 +113,25 @@ constexpr std::array kTranslated = {
     CatalogueText{"Max HP:", "power chart"},
     CatalogueText{"Max PS:", "power chart"},
     CatalogueText{"Max Nm:", "power chart"},
+    // Files that cannot be opened, read or written: the messages, then the program's reasons.
+    CatalogueText{kCannotOpenFile, "open command, file error"},
+    CatalogueText{kCannotReadFile, "open command, file error"},
+    CatalogueText{kCannotWriteFile, "saves, exports and report, file error"},
+    CatalogueText{kNoMemoryForFile, "open command, file error"},
+    CatalogueText{kNoFileName, "file error reason"},
+    CatalogueText{kFileIsReadOnly, "file error reason"},
+    CatalogueText{kContentNotMade, "file error reason"},
+    CatalogueText{kFileBecameShorter, "file error reason"},
+    CatalogueText{kNotEnoughMemory, "file error reason"},
+    CatalogueText{kEmptyPicture, "chart export, file error reason"},
+    CatalogueText{kPictureNotPng, "chart export, file error reason"},
+    CatalogueText{kNoTemporaryFolder, "report printing, file error reason"},
+    CatalogueText{kPrintingMadeNoFile, "report printing, file error reason"},
+    CatalogueText{kNoLastPulse, "saves, refused series"},
+    CatalogueText{kIncompleteSeries, "saves, refused series"},
+    CatalogueText{kNoAnalysedSeries, "saves, refused series"},
+    CatalogueText{kSeriesTooLong, "digitised WAV save, refused series"},
+    CatalogueText{kDigiWavTooLarge, "digitised WAV save, refused series"},
 };
 
 constexpr std::array kUntranslated = {

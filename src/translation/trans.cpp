@@ -164,4 +164,8 @@ std::string Trans::TranslateText(std::string_view text) {
 
 std::string TranslateText(Trans& trans, std::string_view text) { return trans.TranslateText(text); }
 
+std::string TranslateError(Trans& trans, const FileError& error) {
+    return error.Text([&trans](std::string_view text) { return trans.TranslateText(text); });
+}
+
 }  // namespace torqvista

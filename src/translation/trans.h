@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/file_error.h"
 #include "base/working_state.h"
 #include "translation/translatable_window.h"
 
@@ -64,5 +65,9 @@ class Trans {
 
 // The module-level message wrapper the windows call before showing a composed text.
 std::string TranslateText(Trans& trans, std::string_view text);
+
+// A file error in the current language: its message and any reason of the program's own
+// translated, the file and the system's reason filled in as they are.
+std::string TranslateError(Trans& trans, const FileError& error);
 
 }  // namespace torqvista

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <span>
 
 #include "base/bmp_encoder.h"
@@ -206,14 +207,16 @@ void DrawingSurface::refresh() {
     }
 }
 
-std::optional<std::string> DrawingSurface::saveBitmap(const std::filesystem::path& path) const {
+std::optional<FileError> DrawingSurface::saveBitmap(const std::filesystem::path& path) const {
     syncImage();
     const std::string bytes =
         EncodeBmp24(image_.width(), image_.height(),
                     std::span(reinterpret_cast<const std::uint32_t*>(image_.constBits()),
                               static_cast<std::size_t>(image_.width()) *
                                   static_cast<std::size_t>(std::max(0, image_.height()))));
-    if (bytes.empty()) return "Cannot save \"" + path.string() + "\": the picture is empty";
+    if (bytes.empty())
+        return FileError(kCannotWriteFile, path.string(),
+                         MessageText{std::string(kEmptyPicture), {}});
     return WriteFileAtomically(path, bytes);
 }
 
@@ -247,6 +250,18 @@ void DrawingSurface::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) leftPressedInside_ = true;
     const QPointF at = toScale(event->position());
     emit mousePressed(event->button(), event->buttons(), at.x(), at.y());
+}
+
+void DrawingSurface::wheelEvent(QWheelEvent* event) {
+    // Notches of 120 eighths of a degree; touch pads send fractions of one.
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps == 0) {
+        event->ignore();
+        return;
+    }
+    const QPointF at = toScale(event->position());
+    emit wheelTurned(steps, at.x(), at.y());
+    event->accept();
 }
 
 void DrawingSurface::mouseMoveEvent(QMouseEvent* event) {

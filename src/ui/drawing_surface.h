@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "base/file_error.h"
 #include "base/surface_geometry.h"
 #include "ui/fonts.h"
 
@@ -87,7 +88,7 @@ class DrawingSurface : public QWidget {
 
     // Writes the picture to `path` as a Windows bitmap through a temporary file; returns an error
     // message naming the file, or nullopt on success.
-    std::optional<std::string> saveBitmap(const std::filesystem::path& path) const;
+    std::optional<FileError> saveBitmap(const std::filesystem::path& path) const;
 
     // The persistent picture of the client area.
     const QImage& image() const {
@@ -106,6 +107,9 @@ class DrawingSurface : public QWidget {
     void clicked();
     // The second press of a left double click, which raises no mousePressed and no clicked.
     void doubleClicked();
+    // The mouse wheel turned over the box: `steps` notches (positive away from the user), at x
+    // and y in the current scale.
+    void wheelTurned(double steps, double x, double y);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -115,6 +119,7 @@ class DrawingSurface : public QWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     QSize clientSize() const;

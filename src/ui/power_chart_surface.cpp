@@ -41,14 +41,15 @@ bool IsChartImagePath(const std::filesystem::path& path) {
     return ext == ".bmp" || ext == ".png";
 }
 
-std::optional<std::string> SaveChartImage(const DrawingSurface& surface,
-                                          const std::filesystem::path& path) {
+std::optional<FileError> SaveChartImage(const DrawingSurface& surface,
+                                        const std::filesystem::path& path) {
     if (LowerExtension(path) != ".png") return surface.saveBitmap(path);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!surface.image().save(&buffer, "PNG")) {
-        return "Cannot save \"" + path.string() + "\": the picture cannot be encoded as PNG";
+        return FileError(kCannotWriteFile, path.string(),
+                         MessageText{std::string(kPictureNotPng), {}});
     }
     return WriteFileAtomically(
         path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));

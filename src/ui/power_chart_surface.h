@@ -30,7 +30,7 @@ bool IsChartImagePath(const std::filesystem::path& path);
 // Writes the surface's picture through a temporary file: a .png name as PNG, any other as a
 // Windows bitmap by the program's bitmap writer. Returns an error message naming the file, or
 // nullopt on success.
-std::optional<std::string> SaveChartImage(const DrawingSurface& surface,
-                                          const std::filesystem::path& path);
+std::optional<FileError> SaveChartImage(const DrawingSurface& surface,
+                                        const std::filesystem::path& path);
 
 }  // namespace torqvista

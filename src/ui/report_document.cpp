@@ -7,11 +7,22 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 #include <QUrl>
+#include <climits>
 
 #include "base/file_io.h"
 #include "translation/codepage.h"
+#include "ui/readable_text.h"
 
 namespace torqvista {
+
+QImage LoadChartImage(const std::filesystem::path& bitmapPath) {
+    QImage image;
+    const ReadResult read = ReadWholeFile(bitmapPath);
+    if (read.ok() && read.bytes.size() <= static_cast<std::size_t>(INT_MAX)) {
+        image.loadFromData(read.bytes.data(), static_cast<int>(read.bytes.size()), "BMP");
+    }
+    return image;
+}
 
 ReportDocumentLoad LoadReportDocument(const std::filesystem::path& htmlPath,
                                       const std::filesystem::path& bitmapPath) {
@@ -23,8 +34,7 @@ ReportDocumentLoad LoadReportDocument(const std::filesystem::path& htmlPath,
     }
     const std::string page = Cp1250ToUtf8(
         std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
-    load.document =
-        MakeReportDocument(page, QImage(QString::fromStdString(bitmapPath.string()), "BMP"));
+    load.document = MakeReportDocument(page, LoadChartImage(bitmapPath));
     return load;
 }
 
@@ -37,6 +47,7 @@ std::unique_ptr<QTextDocument> MakeReportDocument(const std::string& pageUtf8,
     document->setDefaultStyleSheet(QStringLiteral("td { white-space: nowrap; }"));
     document->setHtml(QString::fromStdString(pageUtf8));
     AttachReportImage(*document, chart);
+    MakeReadable(*document);
     return document;
 }
 
@@ -55,13 +66,18 @@ void AttachReportImage(QTextDocument& document, const QImage& image) {
 }
 
 void PrintReportDocument(const QTextDocument& document, QPrinter& printer) {
-    document.print(&printer);
+    // Laid out anew for the printer: its faces' metrics and the width of a bold stroke differ.
+    const std::unique_ptr<QTextDocument> copy(document.clone());
+    MakeReadable(*copy, &printer);
+    copy->print(&printer);
 }
 
-std::optional<std::string> PrintReportToPdf(const QTextDocument& document,
-                                            const std::filesystem::path& pdfPath) {
+std::optional<FileError> PrintReportToPdf(const QTextDocument& document,
+                                          const std::filesystem::path& pdfPath) {
     const QTemporaryDir temp;
-    if (!temp.isValid()) return "Cannot write \"" + pdfPath.string() + "\": no temporary folder";
+    if (!temp.isValid())
+        return FileError(kCannotWriteFile, pdfPath.string(),
+                         MessageText{std::string(kNoTemporaryFolder), {}});
     const QString tempFile = temp.filePath(QStringLiteral("report.pdf"));
     {
         QPrinter printer(QPrinter::HighResolution);
@@ -71,7 +87,8 @@ std::optional<std::string> PrintReportToPdf(const QTextDocument& document,
     }
     const ReadResult printed = ReadWholeFile(tempFile.toStdString());
     if (!printed.ok() || printed.bytes.empty())
-        return "Cannot write \"" + pdfPath.string() + "\": printing produced no file";
+        return FileError(kCannotWriteFile, pdfPath.string(),
+                         MessageText{std::string(kPrintingMadeNoFile), {}});
     return WriteFileAtomically(pdfPath,
                                std::string_view(reinterpret_cast<const char*>(printed.bytes.data()),
                                                 printed.bytes.size()));

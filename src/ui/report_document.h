@@ -11,21 +11,27 @@
 #include <optional>
 #include <string>
 
+#include "base/file_error.h"
+
 class QPrinter;
 
 namespace torqvista {
 
 struct ReportDocumentLoad {
     std::unique_ptr<QTextDocument> document;  // null when the page file cannot be read
-    std::string error;                        // the reason, naming the file
+    FileError error;                          // the reason, naming the file
 };
 
 // The page (UTF-8) as a document, with `chart` as its image.
 std::unique_ptr<QTextDocument> MakeReportDocument(const std::string& pageUtf8, const QImage& chart);
 
-// Reads the page file and gives the image the page names the bitmap at `bitmapPath` (the path
-// as written in the page may have lost characters to the code page, so the image is looked up
-// by that name but loaded from the real file). A missing bitmap leaves an empty image.
+// The chart bitmap at `bitmapPath`, read by the path's own bytes (which need not be UTF-8); an
+// empty image when it is missing or unreadable.
+QImage LoadChartImage(const std::filesystem::path& bitmapPath);
+
+// Reads the page file and gives the image the page names the bitmap at `bitmapPath` (the image
+// is looked up by the name the page gives but loaded from the real file). A missing bitmap
+// leaves an empty image.
 ReportDocumentLoad LoadReportDocument(const std::filesystem::path& htmlPath,
                                       const std::filesystem::path& bitmapPath);
 
@@ -37,7 +43,7 @@ void PrintReportDocument(const QTextDocument& document, QPrinter& printer);
 
 // Prints the document to a PDF file through the printing system; the file is written in full
 // through a temporary file or not at all. An error message naming the file, or nullopt.
-std::optional<std::string> PrintReportToPdf(const QTextDocument& document,
-                                            const std::filesystem::path& pdfPath);
+std::optional<FileError> PrintReportToPdf(const QTextDocument& document,
+                                          const std::filesystem::path& pdfPath);
 
 }  // namespace torqvista

@@ -153,7 +153,7 @@ TEST(AutoStretchTest, FindsRealRunsAndOnlyThose) {
         SimulationOptions options;
         options.fromRpm = 2000;
         options.toRpm = 6500;
-        options.steadySeconds = c.steady;
+        options.idleBefore = c.steady;
         options.wobbleRpm = c.wobble;
         options.doubleTriggerFrom = c.doubleFrom;
         options.doubleTriggerTo = c.doubleTo;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -259,6 +260,134 @@ TEST(PulseDetectionTest, ScanMatchesTheSampleBySampleRulesOnNoisySignals) {
     }
 }
 
+// A noisy signal with bursts, as the detection sees it, for the tests that cut it into blocks.
+std::vector<std::uint8_t> NoisyBursts(std::uint32_t seed, std::size_t size) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> noise(0, 9);
+    std::vector<std::uint8_t> samples(size);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double burst = (i % 211 < 5) ? 90 : 0;
+        samples[i] = static_cast<std::uint8_t>(std::clamp(128 + burst + noise(random), 0.0, 255.0));
+    }
+    return samples;
+}
+
+struct Series {
+    std::vector<float> time, rpm, sample;
+    float count = 0;
+    bool operator==(const Series&) const = default;
+};
+
+Series SeriesOf(const WorkingState& state) {
+    return {state.PulseTime, state.PulseRpm, state.PulseSample, state.PulseCount};
+}
+
+// The streaming detection keeps its state across the edges of the blocks it is fed: every cut,
+// down to single samples and blocks that end inside a pulse or a rest, finds the pulses the
+// whole buffer in one block finds, by sound and by DIG rules.
+TEST(PulseDetectionTest, AnyCutIntoBlocksFindsThePulsesOfTheWholeBuffer) {
+    std::vector<std::uint8_t> dig(3000);
+    std::mt19937 random(17);
+    for (auto& v : dig) v = static_cast<std::uint8_t>(random() % 4 == 0 ? 0 : 40 + random() % 60);
+    struct Case {
+        const char* path;
+        std::vector<std::uint8_t> buffer;
+    };
+    for (const Case& c :
+         {Case{"run.wav", Buffer(NoisyBursts(23, 60000))}, Case{"run.wav_digi.dig", Buffer(dig)}}) {
+        WorkingState whole = StateWith(c.buffer, c.path);
+        const LiveDetectionInputs live;
+        RunPulseDetection(whole, 40, 20, 30, live);
+        ASSERT_GT(whole.PulseCount, 100) << c.path;
+        const std::size_t samples = c.buffer.size() - 44;
+        // Fixed block sizes, then random ones.
+        std::vector<std::vector<std::size_t>> cuts;
+        for (std::size_t size : {1, 15, 16, 63, 64, 65, 1000, 8192})
+            cuts.emplace_back(samples / size + 1, size);
+        std::vector<std::size_t> uneven;
+        for (std::size_t total = 0; total < samples; total += uneven.back())
+            uneven.push_back(1 + random() % 200);
+        cuts.push_back(uneven);
+        for (const auto& sizes : cuts) {
+            WorkingState state = StateWith(c.buffer, c.path);
+            state.PulseTime = {9, 9};  // re-created by the detector
+            PulseDetector detector(state, 40, 20, 30, live, IsDigRecording(c.path));
+            std::size_t at = 44;
+            for (std::size_t size : sizes) {
+                const std::size_t take = std::min(size, c.buffer.size() - at);
+                detector.Feed({c.buffer.data() + at, take});
+                at += take;
+            }
+            detector.Finish();
+            SCOPED_TRACE(std::string(c.path) + " blocks of " + std::to_string(sizes.front()));
+            EXPECT_EQ(SeriesOf(state), SeriesOf(whole));
+            EXPECT_EQ(state.PulseValid, whole.PulseValid);
+        }
+    }
+}
+
+// The two steps around a reading leave the working state and the result that AnalyseRecording
+// gives, whatever the outcome.
+TEST(PulseDetectionTest, AnalysisAroundAReadingMatchesAnalyseRecording) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> buffer;
+        std::string peak;
+        AnalysisStatus status;
+        std::size_t piece;  // samples fed at a time
+    };
+    // The outlier pass follows the pulses while they are found; with 51 entries or fewer the
+    // analysis then has no such pass, and 49 are too few.
+    const std::vector<Case> cases = {
+        {"done", Buffer(NoisyBursts(5, 120000)), "40", AnalysisStatus::Done, 4096},
+        {"52 entries", Buffer(PulseTrain(52, 441)), "40", AnalysisStatus::Done, 100},
+        {"51 entries", Buffer(PulseTrain(51, 441)), "40", AnalysisStatus::Done, 100},
+        {"49 entries", Buffer(PulseTrain(49, 441)), "40", AnalysisStatus::TooFewPulses, 100},
+        {"silence", Buffer(std::vector<std::uint8_t>(5000, 128)), "40",
+         AnalysisStatus::TooFewPulses, 4096},
+        {"input rejected", Buffer(NoisyBursts(5, 1000)), "0", AnalysisStatus::InputRejected, 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DetectionInputs inputs;
+        inputs.peak = c.peak;
+        inputs.restSamples = "30.5";
+        WorkingState expected = StateWith(c.buffer);
+        expected.ColumnPulse = {3};
+        expected.RpmCeiling = 5000;
+        const AnalysisResult wanted = AnalyseRecording(expected, inputs);
+        ASSERT_EQ(wanted.status, c.status);
+
+        WorkingState state = StateWith(c.buffer);
+        state.ColumnPulse = {3};
+        state.RpmCeiling = 5000;
+        std::optional<StreamedAnalysis> analysing = BeginAnalysis(state, inputs, false);
+        EXPECT_EQ(analysing.has_value(), c.status != AnalysisStatus::InputRejected);
+        if (analysing) {
+            for (std::size_t at = 44; at < c.buffer.size(); at += c.piece)
+                analysing->Feed({c.buffer.data() + at, std::min(c.piece, c.buffer.size() - at)});
+            const AnalysisResult got = analysing->Conclude();
+            EXPECT_EQ(got.status, wanted.status);
+            EXPECT_EQ(got.message, wanted.message);
+            EXPECT_EQ(got.translateMessage, wanted.translateMessage);
+            EXPECT_EQ(got.background.timeGridX, wanted.background.timeGridX);
+            ASSERT_EQ(got.background.spreads.size(), wanted.background.spreads.size());
+            for (std::size_t k = 0; k < got.background.spreads.size(); ++k) {
+                EXPECT_EQ(got.background.spreads[k].x, wanted.background.spreads[k].x);
+                EXPECT_EQ(got.background.spreads[k].high, wanted.background.spreads[k].high);
+                EXPECT_EQ(got.background.spreads[k].low, wanted.background.spreads[k].low);
+            }
+        }
+        EXPECT_EQ(SeriesOf(state), SeriesOf(expected));
+        EXPECT_EQ(state.PulseValid, expected.PulseValid);
+        EXPECT_EQ(state.LastPulse, expected.LastPulse);
+        EXPECT_EQ(state.RpmCeiling, expected.RpmCeiling);
+        EXPECT_EQ(state.ColumnPulse, expected.ColumnPulse);
+        EXPECT_EQ(state.RpmWindow, expected.RpmWindow);
+        EXPECT_EQ(state.CurveLast, expected.CurveLast);
+    }
+}
+
 TEST(PulseDetectionTest, LiveInputsChangeTheSamplesThatFollow) {
     // 100 000 samples of pulses 441 apart; the callback switches to 1 pulse per revolution, then
     // to 0 (the speed keeps its last value).
@@ -366,7 +495,7 @@ TEST(PulseDetectionTest, PulseCountDecidesTheOutcome) {
             EXPECT_FALSE(result.translateMessage);
             EXPECT_EQ(state.RpmCeiling, 0);
             EXPECT_EQ(state.LastPulse, 60);
-            EXPECT_EQ(state.ColumnPulse, (std::vector<std::int16_t>{5, 6}));  // left as it was
+            EXPECT_EQ(state.ColumnPulse, (std::vector<std::int32_t>{5, 6}));  // left as it was
             EXPECT_EQ(state.CurveLast, 100);
         } else {
             EXPECT_EQ(state.RpmCeiling, c.outlierPass ? 4000 : 1000);

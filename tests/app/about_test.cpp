@@ -23,6 +23,7 @@
 #include "app/program_session.h"
 #include "app/splash_picture.h"
 #include "support/main_window_fixture.h"
+#include "support/readable_layout.h"
 #include "support/temp_dir.h"
 #include "ui/qt_settings_store.h"
 
@@ -190,6 +191,22 @@ TEST_F(AboutTest, AboutOpensWithTheHelpHiddenShowsEachPageAndHidesItAgainNextTim
                       EXPECT_FALSE(web->isVisible());
                       EXPECT_TRUE(web->isHidden());
                   });
+}
+
+// The help and history pages in the registered faces: no line runs into the next, no accent
+// sticks out above the page, and bold (the version numbers, the paragraph heads) shows bold.
+TEST_F(AboutTest, BothPagesReadWellInTheClassicFaces) {
+    session->trans().Language = "CZ";
+    frmhelp about(session->trans(), kProgramVersion, nullptr, [](const QString&) { return true; });
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    auto* web = Child<QTextBrowser>(&about, "webhelp");
+    for (const char* button : {"MyButton1", "MyButton2"}) {
+        SCOPED_TRACE(button);
+        QTest::mouseClick(Child(&about, button), Qt::LeftButton);
+        const std::vector<std::string> faults = test::ReadabilityFaults(*web->document());
+        EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
+    }
 }
 
 TEST_F(AboutTest, AboutIsTranslatedIntoTheCurrentLanguage) {

@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, ListsBoxesAndMenusCarryTheirCaptionsForAssistiveTechnolog
     EXPECT_EQ(label(Control("txtvzorku")), "po dobu               vzorků");
     EXPECT_EQ(label(Control("txtvyska")), "Nadmořská výška:");
     EXPECT_EQ(label(Control("r1")), "Rozměr kola:");
-    EXPECT_EQ(menuNames(), std::vector<std::string>({"Soubor", "Language"}));
+    EXPECT_EQ(menuNames(), std::vector<std::string>({"Soubor", "Zobrazení", "Language"}));
     // A frame inside another is named by its own caption, not by the frame around it.
     auto name = [](QObject* o) {
         return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name).toStdString();
@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, ListsBoxesAndMenusCarryTheirCaptionsForAssistiveTechnolog
     ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 1; }));
     EXPECT_EQ(label(Control("tvaha")), Control<QLabel>("Label18")->text().toStdString());
     EXPECT_NE(Control<QLabel>("Label18")->text(), QStringLiteral("Váha vozu v kg:"));
-    EXPECT_EQ(menuNames(), std::vector<std::string>({"File", "Language"}));
+    EXPECT_EQ(menuNames(), std::vector<std::string>({"File", "View", "Language"}));
     EXPECT_EQ(name(Control("Frame1")), Control<QGroupBox>("Frame1")->title().toStdString());
 }
 
@@ -619,6 +619,31 @@ TEST_F(MainWindowTest, CommandsDuringAnAnalysisLeaveConsistentState) {
     EXPECT_EQ(StoredLanguage(), "CZ");
 }
 
+// A command disables its own button while it runs, which passes the keyboard focus on to the
+// next control: after the first analysis "Informace", after a later one "Ulož digitálně", where
+// Return would open the About window or overwrite RECORDING_digi.wav. The focus comes back.
+TEST_F(MainWindowTest, TheFocusComesBackToTheCommandThatRan) {
+    frm_main* w = Start();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    Open(*recording);
+    chooser.next = QString::fromStdString(recording->string());
+    // The first analysis, a later one, and an opening, each started by Return.
+    for (const char* button : {"MyButton1", "MyButton1", "MyButton3"}) {
+        SCOPED_TRACE(button);
+        Control(button)->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), Control(button));
+        QTest::keyClick(Control(button), Qt::Key_Return);
+        ASSERT_TRUE(w->CommandRunning());
+        w->WaitForCommand();
+        ASSERT_EQ(QApplication::focusWidget(), Control(button))
+            << QApplication::focusWidget()->objectName().toStdString();
+    }
+    EXPECT_EQ(w->state().CurveLast, 100);
+    EXPECT_FALSE(fs::exists(recording->string() + "_digi.wav"));
+    EXPECT_EQ(chooser.calls, 2);
+}
+
 TEST_F(MainWindowTest, ClosingDuringTheFirstAnalysisLeavesNoSeries) {
     frm_main* w = Start();
     Open(*recording);
@@ -668,6 +693,34 @@ TEST_F(MainWindowTest, RejectedAndCancelledOpensChangeNothing) {
     EXPECT_EQ(w->state().RecordingPath, recording->string());
     EXPECT_EQ(w->state().SampleBuffer.size(), buffer);
     EXPECT_EQ(Control<QLabel>("Label6")->text().toStdString(), recording->string());
+}
+
+// A file named on the command line that cannot be opened gets the message the open command
+// shows for it; a good one, named by a relative path, opens under its full path.
+TEST_F(MainWindowTest, ARecordingGivenAtStartIsOpenedOrReportedAsTheOpenCommandDoes) {
+    frm_main* w = Start();
+    for (const fs::path& bad : {*recordingDir / "missing.wav", recordingDir->path()}) {
+        SCOPED_TRACE(bad);
+        messages.shown.clear();
+        session->OpenGivenRecording(QString::fromStdString(bad.string()));
+        w->WaitForCommand();
+        ASSERT_EQ(messages.shown.size(), 1u);
+        const test::MessageRecorder::Shown given = messages.shown[0];
+        EXPECT_EQ(given.icon, MessageIcon::Error);
+        EXPECT_NE(given.text.find(bad.string()), std::string::npos) << given.text;
+        messages.shown.clear();
+        Open(bad);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(given.text, messages.shown[0].text);
+    }
+    EXPECT_TRUE(w->state().RecordingPath.empty());
+
+    const fs::path before = fs::current_path();
+    fs::current_path(recordingDir->path());
+    session->OpenGivenRecording(QStringLiteral("run.wav"));
+    w->WaitForCommand();
+    fs::current_path(before);
+    EXPECT_EQ(w->state().RecordingPath, recording->string());
 }
 
 TEST_F(MainWindowTest, WindowNumbersMatchTheCommandLineTool) {

@@ -2,7 +2,11 @@
 // the digitised run, the data and chart exports, and the report with its preview window, real
 // widgets offscreen, a simulated recording, a scripted file chooser and a message recorder.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,10 +20,16 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
+#include <thread>
 
 #include "app/frm_tisk.h"
 #include "app/program_session.h"
@@ -27,6 +37,7 @@
 #include "output/data_export.h"
 #include "output/report_page.h"
 #include "recordings/dig_writer.h"
+#include "recordings/recording_loader.h"
 #include "support/main_window_fixture.h"
 #include "support/pdf_facts.h"
 #include "support/temp_dir.h"
@@ -135,6 +146,87 @@ TEST_F(ResultsTest, FailedExportsAndSavesShowAMessageAndLeaveNothing) {
     EXPECT_FALSE(fs::exists(Path("_digi.wav")));
 }
 
+// Every file the window cannot open, read or write is reported in the interface language; only
+// the file's name and the system's own reason stand as they are, and the loader's rejection
+// stays Czech in every language.
+TEST_F(ResultsTest, FileErrorsSpeakTheInterfaceLanguage) {
+    auto Filled = [](std::string pattern, const std::vector<std::string>& values) {
+        for (std::size_t i = values.size(); i-- > 0;)
+            pattern.replace(pattern.find("%" + std::to_string(i + 1)), 2, values[i]);
+        return pattern;
+    };
+    struct Language {
+        const char* code;
+        const char* cannotOpen;  // %1 the file, %2 the reason
+        const char* cannotWrite;
+        const char* readOnly;
+        const char* notAnalysed;
+    };
+    const Language languages[] = {
+        {"CZ", "Soubor \"%1\" nelze otevřít: %2", "Soubor \"%1\" nelze zapsat: %2",
+         "soubor je jen pro čtení",
+         "poslední analýza neskončila, takže není co uložit, proveďte analýzu znovu"},
+        {"EN", "Cannot open the file \"%1\": %2", "Cannot write the file \"%1\": %2",
+         "the file is read-only",
+         "the last analysis did not finish, so there is nothing to save, run the analysis again"},
+        {"SK", "Súbor \"%1\" nie je možné otvoriť: %2", "Súbor \"%1\" nie je možné zapísať: %2",
+         "súbor je len na čítanie",
+         "posledná analýza neskončila, preto nie je čo uložiť, vykonajte analýzu znova"},
+    };
+    test::WriteBytes(dir / "blocker", {'x'});
+    std::vector<unsigned char> badHeader(44, 0);
+    test::WriteBytes(dir / "bad.wav", badHeader);
+    for (const Language& l : languages) {
+        SCOPED_TRACE(l.code);
+        session.reset();
+        ASSERT_TRUE(settings.SaveValue("Torqvista", "Settings", "Language", l.code));
+        CreateSession();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(session->Start()));
+        auto shown = [this](const std::function<void()>& step) {
+            messages.shown.clear();
+            step();
+            window()->WaitForCommand();
+            EXPECT_EQ(messages.shown.size(), 1u);
+            return messages.shown.empty() ? std::string() : messages.shown.back().text;
+        };
+        const std::string missing = (dir / "missing.wav").string();
+        EXPECT_EQ(shown([&] { Open(missing); }),
+                  Filled(l.cannotOpen, {missing, std::strerror(ENOENT)}));
+        EXPECT_EQ(shown([&] { Open(dir.path()); }),
+                  Filled(l.cannotOpen, {dir.path().string(), std::strerror(EISDIR)}));
+        EXPECT_EQ(shown([&] { Open(dir / "bad.wav"); }), std::string(kWavRejectedMessage));
+
+        Measure();
+        WorkingState& s = window()->state();
+        s.RecordingPath = (dir / "blocker" / "run.wav").string();
+        for (const auto& [command, suffix] :
+             std::vector<std::pair<const char*, const char*>>{{"MyButton4", ".dat"},
+                                                              {"MyButton7", ".bmp"},
+                                                              {"MyButton11", "_report.bmp"},
+                                                              {"MyButton8", "_digi.dig"},
+                                                              {"MyButton2", "_digi.wav"}}) {
+            EXPECT_EQ(shown([&] { Click(command); }),
+                      Filled(l.cannotWrite, {s.RecordingPath + suffix, std::strerror(ENOTDIR)}))
+                << command;
+        }
+        s.RecordingPath = recording.string();
+        test::WriteBytes(Path(".dat"), {'o', 'l', 'd'});
+        fs::permissions(Path(".dat"), fs::perms::owner_read);
+        EXPECT_EQ(shown([&] { Click("MyButton4"); }),
+                  Filled(l.cannotWrite, {Path(".dat"), l.readOnly}));
+        fs::remove(Path(".dat"));
+        // The preview's page, with a folder in its place: the preview still opens.
+        fs::create_directory(Path("_report.html"));
+        WhileModal([](QWidget* modal) { modal->close(); });
+        EXPECT_EQ(shown([&] { Click("MyButton11"); }),
+                  Filled(l.cannotWrite, {Path("_report.html"), std::strerror(EISDIR)}));
+        fs::remove(Path("_report.html"));
+        s.LastPulse = s.PulseCount + 10;
+        EXPECT_EQ(shown([&] { Click("MyButton8"); }),
+                  Filled(l.cannotWrite, {Path("_digi.dig"), l.notAnalysed}));
+    }
+}
+
 // After a later analysis that failed, the save commands stay enabled but the series is not a
 // measured run: a rejected input leaves the rest duration where the last pulse index was, and
 // too few pulses leave a partial series. Either save would write a cut-off run as if it were
@@ -176,6 +268,63 @@ TEST_F(ResultsTest, SavesRefuseTheSeriesOfAFailedAnalysis) {
         }
         EXPECT_FALSE(fs::exists(Path("_digi.dig")));
         EXPECT_FALSE(fs::exists(Path("_digi.wav")));
+    }
+}
+
+// A save into a FIFO that nobody reads waits for a reader. Closing the window abandons it at
+// once, saves the language and leaves the FIFO as it was. (A reader comes after three seconds,
+// so that a close that waits for the save ends the test as a failure, not as a hang.)
+TEST_F(ResultsTest, ClosingAbandonsASaveThatWaitsForAReader) {
+    std::signal(SIGPIPE, SIG_IGN);  // a reader that leaves early must not end the test
+    for (const auto& [command, suffix] :
+         {std::pair{"MyButton2", "_digi.wav"}, std::pair{"MyButton8", "_digi.dig"}}) {
+        SCOPED_TRACE(command);
+        if (!session) {
+            CreateSession();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(session->Start()));
+        }
+        Measure();
+        ASSERT_EQ(::mkfifo(Path(suffix).c_str(), 0600), 0);
+        std::atomic<bool> closed{false};
+        std::thread lateReader([&closed, fifo = Path(suffix)] {
+            const auto start = std::chrono::steady_clock::now();
+            while (!closed && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (closed) return;
+            const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+            char buffer[65536];
+            while (!closed) {
+                pollfd in{fd, POLLIN, 0};
+                ::poll(&in, 1, 20);
+                if (::read(fd, buffer, sizeof buffer) == 0 && (in.revents & POLLHUP)) break;
+            }
+            ::close(fd);
+        });
+        const std::size_t entries = static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}));
+
+        Click(command);
+        ASSERT_TRUE(window()->CommandRunning());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the writer waits now
+        const auto start = std::chrono::steady_clock::now();
+        window()->close();
+        const auto took = std::chrono::steady_clock::now() - start;
+        closed = true;
+        lateReader.join();
+        EXPECT_LT(took, std::chrono::seconds(1));
+        EXPECT_FALSE(window()->CommandRunning());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(messages.shown.empty());
+        const auto stored = settings.ReadSection("Torqvista", "Settings");
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(*stored, (SettingsStore::Pairs{{"Language", "CZ"}}));
+        EXPECT_EQ(fs::status(Path(suffix)).type(), fs::file_type::fifo);
+        EXPECT_EQ(static_cast<std::size_t>(
+                      std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{})),
+                  entries);
+        fs::remove(Path(suffix));
+        session.reset();
     }
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <tuple>
 
@@ -189,7 +191,9 @@ TEST(AnalyseCommand, RefusalsAndStatuses) {
     };
     const std::vector<Case> cases = {
         {{(dir / "missing.wav").string()}, 3, ""},
-        {{(dir / "text.wav").string()}, 1, std::string(kWavRejectedMessage)},
+        {{(dir / "text.wav").string()},
+         1,
+         (dir / "text.wav").string() + ": " + std::string(kWavRejectedMessage)},
         {{(dir / "silent.wav").string()}, 1, kTooFewPulsesMessage},
         {{(dir / "zeros.dig").string()}, 1, kTooFewPulsesMessage},
         {{run.path, "--peak", "0"}, 1, kPeakLimitMessage},
@@ -240,6 +244,52 @@ TEST(AnalyseCommand, RefusalsAndStatuses) {
         if (c.status == 2) {
             EXPECT_NE(result.err.find(c.args[1]), std::string::npos) << result.err;
         }
+    }
+}
+
+// --lang chooses the language of the messages as it does that of the drawn texts: a threshold
+// refusal reads as the window shows it, a file error is told in that language with the file's
+// name and the system's reason as they are, and the too-few-pulses message stands as it is.
+TEST(AnalyseCommand, MessagesFollowTheLanguage) {
+    TempDir dir;
+    const Simulated run = Simulate(dir, "run.wav", {"--bits", "8", "--channels", "1"});
+    test::WriteBytes(dir / "silent.wav", test::WavFile(1, 1, 44100, 8, test::Bytes(44100, 128)));
+    const std::string missing = (dir / "missing.wav").string();
+    const std::string noFolder = (dir / "no" / "out.json").string();
+    const std::string absent = std::strerror(ENOENT);
+    struct Case {
+        std::vector<std::string> args;
+        std::string lang;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{run.path, "--peak", "0"}, "CZ", kPeakLimitMessage},
+        {{run.path, "--peak", "0"}, "EN", "Peak level must be between 1 and 128"},
+        {{run.path, "--peak", "0"}, "SK", "Hodnota špičky musí byť medzi 1-128"},
+        {{run.path, "--rest-samples", "101"},
+         "EN",
+         "Number of rest samples must be between 1 and 100"},
+        {{run.path, "--peak", "20", "--rest", "20"},
+         "SK",
+         "Hodnota špičky musí byť vyššia ako pokojová hodnota"},
+        {{missing}, "EN", "Cannot open the file \"" + missing + "\": " + absent},
+        {{run.path, "--json", noFolder},
+         "CZ",
+         "Soubor \"" + noFolder + "\" nelze zapsat: " + absent},
+        {{run.path, "--json", noFolder},
+         "EN",
+         "Cannot write the file \"" + noFolder + "\": " + absent},
+        {{run.path, "--json", noFolder},
+         "SK",
+         "Súbor \"" + noFolder + "\" nie je možné zapísať: " + absent},
+        {{(dir / "silent.wav").string()}, "EN", kTooFewPulsesMessage},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"analyse"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.insert(args.end(), {"--lang", c.lang});
+        SCOPED_TRACE(c.args.back() + " " + c.lang);
+        EXPECT_EQ(RunCli(args).err, c.message + "\n");
     }
 }
 
@@ -323,6 +373,45 @@ TEST(AnalyseCommand, OutputsThatAreTheRecordingOrEachOtherAreRefusedBeforeAnythi
     }
 }
 
+// A name the system cannot make is found before any output is written, the report's derived
+// names among them: the JSON (written first) and the report's bitmap used to be written before
+// the page's longer name failed.
+TEST(AnalyseCommand, OutputsThatCannotBeMadeAreRefusedBeforeAnythingIsWritten) {
+    TempDir dir;
+    // "_report.bmp" makes a name of 255 bytes, the most a folder entry takes; "_report.html" 256.
+    const std::string longName = std::string(244 - 4, 'r') + ".wav";
+    const Simulated run = Simulate(dir, longName, {"--bits", "8", "--channels", "1"});
+    const std::string json = (dir / "out.json").string();
+    std::string deep = dir.path().string();
+    while (deep.size() < 4200) deep += "/.";  // an existing folder, by too long a path
+    struct Case {
+        std::vector<std::string> outputs;
+        std::string named;  // the file the message names
+    };
+    const std::vector<Case> cases = {
+        {{"--report"}, longName + "_report.html"},
+        {{"--dat", (dir / "missing" / "out.dat").string()}, "missing/out.dat"},
+        {{"--chart", (dir / (std::string(252, 'c') + ".bmp")).string()}, "cccc.bmp"},
+        {{"--dig", deep + "/out.dig"}, "/./out.dig"},
+        {{"--digi-wav", (dir / "out.dat").string(), "--report-pdf", (dir / "out.pdf").string()},
+         "out.dat"},
+    };
+    std::filesystem::create_directory(dir / "out.dat");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outputs[0]);
+        std::vector<std::string> args = {"analyse", run.path, "--json", json};
+        args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+        const auto result = RunCli(args);
+        EXPECT_EQ(result.status, 3) << result.err;
+        EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+        EXPECT_FALSE(std::filesystem::exists(json));
+        EXPECT_FALSE(std::filesystem::exists(run.path + "_report.bmp"));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                                std::filesystem::directory_iterator()),
+                  2);  // the recording and the folder in out.dat's place
+    }
+}
+
 TEST(AnalyseCommand, FailuresOfStandardOutputGiveStatus3) {
     TempDir dir;
     const Simulated run = Simulate(dir, "run.wav", {"--bits", "8", "--channels", "1"});
@@ -388,6 +477,9 @@ TEST(SimulateCommand, WrongValuesAreUsageErrors) {
                                                {"--channels", "3"},
                                                {"--sensor", "optical"},
                                                {"--torque", "1000:x"},
+                                               {"--torque", "1000:1e6,7000:1e6"},
+                                               {"--torque", "1000:85,7000:5001"},
+                                               {"--torque", "0:-1,1000:85"},
                                                {"--from-rpm", "7000"},
                                                {"--gear", "0"},
                                                {"--cd", "1e100"},
@@ -412,6 +504,8 @@ TEST(SimulateCommand, WrongValuesAreUsageErrors) {
         EXPECT_FALSE(std::filesystem::exists(out)) << args[0];
     }
     EXPECT_EQ(RunCli({"simulate", (dir / "no" / "x.wav").string()}).status, 3);
+    // The torque range's ends are engines' values.
+    EXPECT_EQ(RunCli({"simulate", out, "--torque", "0:0,1000:85,7000:5000"}).status, 0);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(AutoStretchOption, RunAfterBadPulsesAndHunting) {
     TempDir dir;
     const std::string path = (dir / "bad.wav").string();
     const auto simulated =
-        RunCli({"simulate", path, "--from-rpm", "2000", "--to-rpm", "6500", "--steady", "5",
+        RunCli({"simulate", path, "--from-rpm", "2000", "--to-rpm", "6500", "--idle-before", "5",
                 "--wobble", "150", "--double-trigger", "0.5", "2"});
     ASSERT_EQ(simulated.status, 0) << simulated.err;
     Interval interval{};
@@ -95,7 +95,7 @@ TEST(AutoStretchOption, RunAfterBadPulsesAndHunting) {
          std::vector<std::vector<std::string>>{{"--double-trigger", "2", "1"},
                                                {"--double-trigger", "1"},
                                                {"--wobble", "1450"},
-                                               {"--steady", "0"}}) {
+                                               {"--idle-before", "0"}}) {
         std::vector<std::string> args = {"simulate", path};
         args.insert(args.end(), refused.begin(), refused.end());
         EXPECT_EQ(RunCli(args).status, 2) << refused.front();

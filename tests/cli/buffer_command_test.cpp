@@ -38,7 +38,7 @@ TEST(BufferCommand, RejectedRecordingsGiveTheLoadersMessageAndStatus1) {
         test::WriteBytes(dir / name, bad);
         const auto run = RunCli({"buffer", (dir / name).string(), (dir / "out").string()});
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, std::string(message) + "\n");
+        EXPECT_EQ(run.err, (dir / name).string() + ": " + std::string(message) + "\n");
         EXPECT_FALSE(std::filesystem::exists(dir / "out"));
     }
 }

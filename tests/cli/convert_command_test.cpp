@@ -2,8 +2,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -114,13 +117,24 @@ TEST(ConvertCommand, UnreadableInputsAndMissingChannels) {
     const auto out = dir / "out.wav";
     test::WriteBytes(out, {'o', 'l', 'd'});
 
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"convert", text.string(), out.string()},
-             {"convert", (dir / "missing.wav").string(), out.string()},
-             {"convert", stereo.string(), out.string(), "--channel", "3"}}) {
-        const auto run = RunCli(args);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.err.find(args[1]), std::string::npos) << run.err;
+    // A recording refused for what it holds exits 1; one that cannot be read at all exits 3, as
+    // for the other commands.
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"convert", text.string(), out.string()}, 1, ""},  // libsndfile says why
+        {{"convert", (dir / "missing.wav").string(), out.string()}, 3, "No such file"},
+        {{"convert", dir.path().string(), out.string()}, 3, "Is a directory"},
+        {{"convert", stereo.string(), out.string(), "--channel", "3"}, 1, "no channel 3"},
+    };
+    for (const Case& c : cases) {
+        const auto run = RunCli(c.args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.args[1]), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
         EXPECT_EQ(test::ReadBytes(out), (std::vector<unsigned char>{'o', 'l', 'd'}));
     }
     EXPECT_EQ(RunCli({"convert", stereo.string(), out.string(), "--rate", "48000"}).status, 2);
@@ -261,6 +275,224 @@ TEST(ConvertCommand, LosslessContainersKeepThePulsesTiming) {
         const json result = AnalyseSeries(plain, from, to, {});
         ASSERT_FALSE(result.is_null());
         ExpectSamePulsesAndMaxima(reference, result);
+    }
+}
+
+// The simulated run (seed 11) as a 48 kHz sound card records it, scaled to -1 .. 1, each frame
+// `channels` times.
+std::vector<double> CardSamples(int channels) {
+    SimulationOptions options;
+    options.seed = 11;
+    options.sampleRate = 48000;
+    const SimulationResult card = SimulateRun(options);
+    EXPECT_TRUE(card.ok()) << card.error;
+    std::vector<double> samples;
+    for (const double level : card.levels) {
+        samples.insert(samples.end(), static_cast<std::size_t>(channels), (level - 128) / 128);
+    }
+    return samples;
+}
+
+std::string Encode(const std::vector<double>& samples, int channels, SoundContainer container,
+                   SoundSampleFormat format) {
+    std::string bytes;
+    const auto error = EncodeWithSndfile(samples, 48000, channels, format, container, bytes);
+    EXPECT_FALSE(error) << *error;
+    return bytes;
+}
+
+void Write(const std::filesystem::path& path, const std::string& bytes) {
+    test::WriteBytes(path, {bytes.begin(), bytes.end()});
+}
+
+std::size_t Entries(const std::filesystem::path& folder) {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
+                                                  std::filesystem::directory_iterator{}));
+}
+
+// Where the last FLAC frame before `limit` starts: its sync code, 0xFFF8 for the fixed block
+// size libsndfile writes.
+std::size_t FlacFrameStart(const std::string& flac, std::size_t limit) {
+    for (std::size_t i = limit; i-- > 42;) {
+        if (static_cast<unsigned char>(flac[i]) == 0xFF &&
+            static_cast<unsigned char>(flac[i + 1]) == 0xF8) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+// A recording that yields fewer frames than its header declares is refused, not converted in
+// part; an old output stays as it was.
+TEST(ConvertCommand, RecordingsThatLoseFramesAreRefusedAndNothingIsWritten) {
+    TempDir dir;
+    const std::string flac =
+        Encode(CardSamples(2), 2, SoundContainer::Flac, SoundSampleFormat::Pcm24);
+    std::string damaged = flac;
+    for (std::size_t i = flac.size() / 2; i < flac.size() / 2 + 40; ++i) damaged[i] ^= 0x5A;
+    const std::size_t cut = FlacFrameStart(flac, flac.size() * 2 / 3);
+    ASSERT_GT(cut, flac.size() / 2);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a damaged frame", damaged},
+        // Cut where a frame starts, the decoder meets a clean end: only the count shows the loss.
+        {"cut short", flac.substr(0, cut)},
+    };
+    const auto in = dir / "run.flac";
+    const auto out = dir / "out.wav";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(in, c.bytes);
+        Write(out, "old");
+        const auto run = RunCli({"convert", in.string(), out.string()});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(in.string() + ": is damaged"), std::string::npos) << run.err;
+        EXPECT_EQ(test::ReadBytes(out), (std::vector<unsigned char>{'o', 'l', 'd'}));
+        EXPECT_EQ(Entries(dir.path()), 2u);
+    }
+}
+
+// A FLAC written to a pipe cannot go back to fill in its length: its header says 0 samples,
+// which means unknown, and the file is read to its end.
+TEST(ConvertCommand, AFlacOfUnknownLengthIsReadToItsEnd) {
+    TempDir dir;
+    const std::vector<double> samples = CardSamples(2);
+    const std::string flac = Encode(samples, 2, SoundContainer::Flac, SoundSampleFormat::Pcm16);
+    ASSERT_EQ(flac.substr(0, 4), "fLaC");
+    ASSERT_EQ(flac[4] & 0x7F, 0);  // the stream information comes first
+    std::string piped = flac;
+    // Its sample count: the low 4 bits of byte 21 and bytes 22 to 25; the MD5 sum follows.
+    piped[21] = static_cast<char>(piped[21] & 0xF0);
+    std::fill(piped.begin() + 22, piped.begin() + 42, '\0');
+    Write(dir / "known.flac", flac);
+    Write(dir / "piped.flac", piped);
+    for (const char* name : {"known", "piped"}) {
+        const auto run = RunCli({"convert", (dir / (std::string(name) + ".flac")).string(),
+                                 (dir / (std::string(name) + ".wav")).string()});
+        ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+    }
+    const auto converted = test::ReadBytes(dir / "piped.wav");
+    EXPECT_NEAR((converted.size() - 44) / 2.0, samples.size() / 2 * 44100.0 / 48000, 1);
+    EXPECT_EQ(converted, test::ReadBytes(dir / "known.wav"));
+}
+
+// A float recording's samples that are no number or infinite are cleaned before the resampler
+// sees them; it would spread each over its whole filter, hundreds of samples, pulses included.
+TEST(ConvertCommand, NanAndInfiniteSamplesAreCleanedBeforeResampling) {
+    TempDir dir;
+    const std::string direct = (dir / "direct.wav").string();
+    const auto simulated = RunCli({"simulate", direct, "--seed", "11"});
+    ASSERT_EQ(simulated.status, 0) << simulated.err;
+    double from = 0, to = 0;
+    ASSERT_EQ(std::sscanf(simulated.out.c_str(), "full throttle: %lf s to %lf s", &from, &to), 2);
+    const json reference = AnalyseSeries(direct, from, to, {});
+    ASSERT_FALSE(reference.is_null());
+
+    SimulationOptions options;
+    options.seed = 11;
+    options.sampleRate = 48000;
+    const SimulationResult card = SimulateRun(options);
+    std::vector<double> samples = CardSamples(1);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    std::size_t poked = 0;
+    for (std::size_t k = 0; k + 1 < card.pulseTimes.size(); k += 10) {
+        const auto first = static_cast<std::size_t>(std::ceil(card.pulseTimes[k] * 48000));
+        const auto next = static_cast<std::size_t>(std::ceil(card.pulseTimes[k + 1] * 48000));
+        if (next >= samples.size()) break;
+        // In the burst: its first peak, a zero crossing and the first trough; then the quiet
+        // halfway to the next pulse.
+        samples[first] = inf;
+        samples[first + 4] = nan;
+        samples[first + 8] = -inf;
+        samples[(first + next) / 2] = nan;
+        ++poked;
+    }
+    ASSERT_GT(poked, 20u);
+    const auto in = dir / "nan.wav";
+    Write(in, Encode(samples, 1, SoundContainer::Wav, SoundSampleFormat::Float));
+    const std::string plain = (dir / "plain.wav").string();
+    const auto converted = RunCli({"convert", in.string(), plain});
+    ASSERT_EQ(converted.status, 0) << converted.err;
+    const json result = AnalyseSeries(plain, from, to, {});
+    ASSERT_FALSE(result.is_null());
+    ExpectSamePulsesAndMaxima(reference, result);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;  // the sanitizer's own bookkeeping takes far more memory
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// The largest memory a run of the tool reached, in kilobytes, as /usr/bin/time reports it: a
+// process started from this one would count this one's memory as its own.
+long PeakKilobytes(const std::vector<std::string>& args, const TempDir& dir, int& status) {
+    const std::string report = (dir / "peak.txt").string();
+    std::vector<std::string> all = {"-f", "%M", "-o", report, TORQVISTA_CLI_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    status = RunCli(all, nullptr, "/usr/bin/time").status;
+    const auto bytes = test::ReadBytes(report);
+    std::string text(bytes.begin(), bytes.end());
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return std::atol(text.substr(text.rfind('\n') + 1).c_str());
+}
+
+// Whatever rate or channel count a header declares, the conversion holds a fixed block of
+// samples; a length that would not fit a WAV file once converted is refused before any reading.
+TEST(ConvertCommand, HeadersOfAnyRateOrChannelCountConvertInAFixedMemory) {
+    TempDir dir;
+    Bytes tenFrames, manyFrames(400000, 0), wide;
+    for (int f = 0; f < 10; ++f) test::PutLittleEndian(tenFrames, 1000, 2);
+    for (int f = 0; f < 100; ++f) {
+        for (int c = 0; c < 1024; ++c)
+            test::PutLittleEndian(wide, static_cast<std::uint32_t>(c * 16), 2);
+    }
+    struct Case {
+        const char* what;
+        Bytes wav;
+        std::vector<std::string> options;
+        int status;
+        std::uint32_t frames;  // written
+        int sample;            // in the middle of the output
+    };
+    const Case cases[] = {
+        {"1 Hz", test::WavFile(1, 1, 1, 16, tenFrames), {}, 0, 441000, 1000},
+        {"1 Hz, too long once converted", test::WavFile(1, 1, 1, 16, manyFrames), {}, 1, 0, 0},
+        {"1024 channels",
+         test::WavFile(1, 1024, 44100, 16, wide),
+         {"--channel", "1000"},
+         0,
+         100,
+         999 * 16},
+    };
+    const auto in = dir / "in.wav";
+    const auto out = dir / "out.wav";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::WriteBytes(in, {c.wav.begin(), c.wav.end()});
+        std::filesystem::remove(out);
+        std::vector<std::string> args = {"convert", in.string(), out.string()};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        int status = -1;
+        const long peak = PeakKilobytes(args, dir, status);
+        ASSERT_EQ(status, c.status);
+        if (!kSanitized) {
+            EXPECT_LT(peak, 64 * 1024);
+        }
+        if (c.status != 0) {
+            EXPECT_FALSE(std::filesystem::exists(out));
+            continue;
+        }
+        const auto bytes = test::ReadBytes(out);
+        ASSERT_GE(bytes.size(), 44u);
+        EXPECT_EQ(Field(bytes, 40, 4), bytes.size() - 44);
+        EXPECT_NEAR((bytes.size() - 44) / 2.0, c.frames, 1);
+        const std::size_t middle = 44 + (bytes.size() - 44) / 4 * 2;
+        EXPECT_NEAR(static_cast<std::int16_t>(Field(bytes, middle, 2)), c.sample, 2);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -88,6 +89,33 @@ TEST_F(CorrectionOption, BadChoicesAreRefused) {
     EXPECT_TRUE(noAir.out.empty());
     // Without any correction the pressure is not read at all.
     EXPECT_EQ(Analyse({"--correction", "none", "--pressure", "0"}).status, 0);
+}
+
+// Weather beyond a standard's range, or a factor of 0 or below, is refused with the reason
+// before anything is written; each of these used to give a factor and exit 0.
+TEST_F(CorrectionOption, WeatherBeyondTheStandardsRangeIsRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {{"--correction", "sae-j607", "--temperature", "90", "--humidity", "100"},
+         "vapour pressure, whose formula holds from -45 to 60 °C, not at 90 °C"},
+        {{"--pressure", "9000"}, "sae-j1349 correction factor: the formula gives -0.05017"},
+        {{"--correction", "iso1585", "--pressure", "200", "--temperature", "60", "--humidity",
+          "100"},
+         "iso1585 correction factor: the standard holds for a dry-air pressure from 300 to 1200"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--dat", (dir_ / "run.dat").string()});
+        const auto run = Analyse(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        EXPECT_TRUE(run.out.empty());
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "run.dat"));
+    }
 }
 
 // The report page and the chart show the power of the standard chosen, as the JSON does; in

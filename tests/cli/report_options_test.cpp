@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli/run_cli.h"
 #include "support/pdf_facts.h"
@@ -55,6 +57,23 @@ TEST(ReportOptions, WritesTheReportBesideTheRecordingAndPrintsItToPdf) {
     const std::string pdf = ReadText(dir / "report.pdf");
     EXPECT_EQ(test::PdfPageCount(pdf), 1);
     EXPECT_TRUE(test::PdfHasImage(pdf));
+}
+
+// The toolkit's own notes (no XDG_RUNTIME_DIR on a server, what the offscreen platform cannot
+// do) never reach standard error: a drawn run that succeeds prints nothing there.
+TEST(ReportOptions, DrawnRunsPrintNothingOfTheToolkit) {
+    TempDir dir;
+    const std::string recording = SimulatedRun(dir, "run.wav");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    for (const std::vector<std::string>& outputs :
+         {std::vector<std::string>{"--chart", (dir / "chart.png").string()},
+          std::vector<std::string>{"--report", "--report-pdf", (dir / "report.pdf").string()}}) {
+        std::vector<std::string> args = {"analyse", recording};
+        args.insert(args.end(), outputs.begin(), outputs.end());
+        const auto run = RunCli(args);
+        EXPECT_EQ(run.status, 0) << outputs[0];
+        EXPECT_EQ(run.err, "") << outputs[0];
+    }
 }
 
 TEST(ReportOptions, PdfAloneLeavesNoReportFilesAndFailuresAreFileErrors) {

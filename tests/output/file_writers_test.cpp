@@ -55,11 +55,22 @@ class AllWriters {
         EXPECT_FALSE(BuildDigBytes(series_.view(), dig));
         EXPECT_FALSE(BuildDigiWavBytes(series_.view(), digiWav));
         const std::string plain(3000, 'b');
+        const std::string streamed = "LEN:" + std::string(2996, 's');
         Trans trans(state_, "");
         trans.Language = "CZ";
         page_ = BuildReportPage(state_, ReportInputs{}, trans);
         writers_ = {
             {"bytes", [plain](const fs::path& p) { return WriteFileAtomically(p, plain); }, plain},
+            // In pieces, with a length field at the start written last, as a WAV header is.
+            {"streamed",
+             [streamed](const fs::path& p) {
+                 return WriteStreamAtomically(p, [&](OutputSink& sink) {
+                     const std::string_view all = streamed;
+                     return sink.Append("????") && sink.Append(all.substr(4, 1000)) &&
+                            sink.Append(all.substr(1004)) && sink.Overwrite(0, all.substr(0, 4));
+                 });
+             },
+             streamed},
             {"data file", [this](const fs::path& p) { return WriteDataFile(p, state_, '.'); },
              BuildDataFileText(state_, '.')},
             {"report page", [this](const fs::path& p) { return WriteReportPage(p, page_); },
@@ -290,7 +301,7 @@ TEST(FileWriters, FailuresKeepTheOldFileNameItAndTheReasonAndLeaveNothingBehind)
              fs::permissions(d / "locked", fs::perms::owner_read);
              return d / "locked";
          },
-         "read-only"},
+         "jen pro čtení"},  // the program's own reason, in its built-in Czech
     };
     const AllWriters writers;
     for (const Writer& w : writers.get()) {
@@ -383,6 +394,27 @@ TEST(FileWriters, TerminationDuringAWriteLeavesTheOldOrTheNewFileAndNothingElse)
         const std::string now = Read(target);
         EXPECT_TRUE(now == "old" || now == content) << now.size();
         EXPECT_EQ(Entries(dir.path()), 1u);
+    }
+}
+
+// A command cancelled while it streams its output (its progress callback throws) leaves the old
+// file as it was and nothing else.
+TEST(FileWriters, ACancelledStreamedWriteKeepsTheOldFileAndLeavesNothingBehind) {
+    struct Cancelled {};
+    for (const bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked ? "hard-linked" : "replaced");
+        TempDir dir;
+        const auto target = dir / "out";
+        test::WriteBytes(target, {'o', 'l', 'd'});
+        if (hardLinked) fs::create_hard_link(target, dir / "other");
+        EXPECT_THROW(WriteStreamAtomically(target,
+                                           [](OutputSink& sink) -> bool {
+                                               sink.Append(std::string(100000, 'n'));
+                                               throw Cancelled{};
+                                           }),
+                     Cancelled);
+        EXPECT_EQ(Read(target), "old");
+        EXPECT_EQ(Entries(dir.path()), hardLinked ? 2u : 1u);
     }
 }
 

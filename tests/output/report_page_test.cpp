@@ -193,8 +193,35 @@ TEST(ReportPageTest, OutsideTextsAreEscaped) {
     EXPECT_EQ(pieces[4], "<center>Soubor: /runs/&lt;b&gt;&#39;x&#39;&amp;y.wav</center><br>");
     EXPECT_EQ(pieces[9], "<tr><td>Stálý převod:</td><td>3.9&lt;script&gt;</td></tr>");
     EXPECT_EQ(pieces[15],
-              "</td><td><img src='/runs/&lt;b&gt;&#39;x&#39;&amp;y.wav_report.bmp' "
-              "border=1></td></tr>");
+              "</td><td><img src='/runs/%3Cb%3E%27x%27%26y.wav_report.bmp' border=1></td></tr>");
+}
+
+// The chart is named by its path URL-encoded: a "#" no longer ends the name, a byte that is not
+// UTF-8 no longer turns into "?"; the page's text shows the path escaped as before.
+TEST(ReportPageTest, ChartReferenceIsUrlEncodedAndTheTextEscaped) {
+    struct Case {
+        const char* path;
+        const char* reference;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"/runs/h#1.wav", "/runs/h%231.wav_report.bmp", "/runs/h#1.wav"},
+        {"/runs/b\377d.wav", "/runs/b%FFd.wav_report.bmp", "/runs/b\377d.wav"},
+        {"/runs/a b?c%41.wav", "/runs/a%20b%3Fc%2541.wav_report.bmp", "/runs/a b?c%41.wav"},
+        {"/runs/jízda~1_2-3.wav", "/runs/j%C3%ADzda~1_2-3.wav_report.bmp", "/runs/jízda~1_2-3.wav"},
+        {"/runs/x'&y\".wav", "/runs/x%27%26y%22.wav_report.bmp", "/runs/x&#39;&amp;y&quot;.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        WorkingState state = ComputedRun();
+        state.RecordingPath = c.path;
+        Trans trans(state, "");
+        trans.Language = "CZ";
+        const auto pieces = BuildReportPieces(state, DefaultInputs(), trans);
+        EXPECT_EQ(pieces[15],
+                  std::string("</td><td><img src='") + c.reference + "' border=1></td></tr>");
+        EXPECT_EQ(pieces[4], std::string("<center>Soubor: ") + c.text + "</center><br>");
+    }
 }
 
 TEST(ReportPageTest, WrittenAsOneWindows1250LineEndedByCrLf) {
@@ -218,7 +245,8 @@ TEST(ReportPageTest, WrittenAsOneWindows1250LineEndedByCrLf) {
     EXPECT_EQ(Cp1250ToUtf8(text), page + "\r\n");
     // "Maximální výkon": í is 0xED and ý is 0xFD in Windows-1250, one byte each.
     EXPECT_NE(text.find("Maxim\xE1ln\xED v\xFDkon"), std::string::npos);
-    EXPECT_NE(text.find("j\xEDzda.wav_report.bmp"), std::string::npos);
+    EXPECT_NE(text.find("j\xEDzda.wav</center>"), std::string::npos);
+    EXPECT_NE(text.find("j%C3%ADzda.wav_report.bmp"), std::string::npos);
 
     // A folder where the file should go: a message naming it, nothing else left behind.
     const auto blocked = dir / "old" / "x.wav_report.html";

@@ -79,6 +79,86 @@ TEST(CorrectionStandardsTest, WeatherWithoutAFactor) {
     EXPECT_EQ(CorrectionFactor(CorrectionFormulaOf(CorrectionStandard::None), 25, 0, 50.0), 1.0);
 }
 
+struct RangeCase {
+    const char* standard;
+    double celsius;
+    double pressure;
+    std::optional<double> humidity;
+    CorrectionRefusal refusal;
+    const char* named;  // what the reason must name besides the standard
+};
+
+// Weather beyond a formula's range gives no factor, with the reason; the program's own factor
+// keeps its formula wherever that is above 0.
+TEST(CorrectionStandardsTest, WeatherBeyondAFormulasRangeIsRefusedWithTheReason) {
+    using R = CorrectionRefusal;
+    const RangeCase cases[] = {
+        // 90 C is beyond the vapour-pressure formula (it gave the factor 3.74).
+        {"sae-j607", 90, 1018, 100, R::VapourFormulaRange, "-45 to 60 °C"},
+        {"iso1585", -46, 1018, 50, R::VapourFormulaRange, "-45 to 60 °C"},
+        {"sae-j1349", 61, 1018, 10, R::VapourFormulaRange, "-45 to 60 °C"},
+        // Saturated air at 60 C leaves 0.07 hPa of 200 hPa dry (it gave 107 536).
+        {"iso1585", 60, 200, 100, R::PressureRange, "dry-air pressure from 300 to 1200 hPa"},
+        {"din70020", 25, 200, std::nullopt, R::PressureRange, "air pressure from 300 to 1200"},
+        {"din70020", 25, 1201, std::nullopt, R::PressureRange, "not 1201 hPa"},
+        {"sae-j1349", 25, 200, 50, R::PressureRange, "dry-air pressure"},
+        {"din70020", 61, 1018, std::nullopt, R::TemperatureRange, "-60 to 60 °C"},
+        {"sae-j607", -61, 1018, std::nullopt, R::TemperatureRange, "not -61 °C"},
+        {"iso1585", 25, 0, std::nullopt, R::PressureRange, "not 0 hPa"},
+        // The own factor at 9000 hPa: 1.18 x (990 / 9000) x sqrt(298.15 / 298) - 0.18.
+        {"sae-j1349", 25, 9000, std::nullopt, R::FactorNotPositive, "-0.05017"},
+        {"sae-j1349", -270, 1018, 0, R::FactorNotPositive, "above 0"},
+        // In range, at the edges and beyond the edges where the formula needs no range.
+        {"iso1585", 60, 1013, 100, R::None, ""},
+        {"sae-j607", -45, 301, 100, R::None, ""},
+        {"din70020", -60, 1200, 100, R::None, ""},
+        {"sae-j1349", 35, 950, 60, R::None, ""},
+        {"sae-j607", 90, 1018, 0, R::TemperatureRange, "not 90 °C"},
+        {"none", 500, 0, 100, R::None, ""},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(std::string(c.standard) + " at " + std::to_string(c.celsius) + " C, " +
+                     std::to_string(c.pressure) + " hPa");
+        const CorrectionFormula& formula = *FindCorrectionFormula(c.standard);
+        const CorrectionOutcome outcome =
+            CheckCorrection(formula, c.celsius, c.pressure, c.humidity);
+        EXPECT_EQ(outcome.refusal, c.refusal) << outcome.reason;
+        if (c.refusal == R::None) {
+            ASSERT_TRUE(outcome.factor.has_value());
+            EXPECT_EQ(outcome.factor, CorrectionFactor(formula, c.celsius, c.pressure, c.humidity));
+            EXPECT_TRUE(outcome.reason.empty()) << outcome.reason;
+        } else {
+            EXPECT_FALSE(outcome.factor.has_value());
+            EXPECT_NE(outcome.reason.find(c.standard), std::string::npos) << outcome.reason;
+            EXPECT_NE(outcome.reason.find(c.named), std::string::npos) << outcome.reason;
+        }
+    }
+}
+
+// The window computes the own factor at every key press: the texts on the way to an ordinary
+// weather, and weather no road sees, keep the formula's factor; where the formula gives no number
+// the power computation stops by itself, as it always did.
+TEST(CorrectionStandardsTest, OwnFactorKeepsItsNumbersAtEveryPositiveFactor) {
+    const CorrectionFormula& j1349 = CorrectionFormulaOf(CorrectionStandard::SaeJ1349);
+    for (const double pressure : {1.0, 10.0, 101.0, 1018.0, 200.0, 1500.0, 6000.0}) {
+        for (const double celsius : {-1.0, 2.0, 25.0, 80.0, 250.0}) {
+            SCOPED_TRACE(std::to_string(pressure) + " hPa, " + std::to_string(celsius) + " C");
+            for (const std::optional<double> humidity : {std::optional<double>(), {0.0}}) {
+                const CorrectionOutcome outcome =
+                    CheckCorrection(j1349, celsius, pressure, humidity);
+                EXPECT_TRUE(outcome.own);
+                EXPECT_FALSE(outcome.refused()) << outcome.reason;
+                EXPECT_EQ(outcome.factor, CorrectionFactor(j1349, celsius, pressure, humidity));
+            }
+        }
+    }
+    const CorrectionOutcome noPressure = CheckCorrection(j1349, 25, 0, std::nullopt);
+    EXPECT_TRUE(noPressure.own);
+    EXPECT_FALSE(noPressure.refused());
+    EXPECT_FALSE(noPressure.factor.has_value());
+    EXPECT_FALSE(CheckCorrection(j1349, 25, 1018, 50.0).own);
+}
+
 // The program's own factor is SAE J1349's: handing it in leaves every result bit for bit as the
 // window computes it, and a factor of 1 divides the corrected powers by the own factor.
 TEST(CorrectionStandardsTest, PowerComputationTakesTheFactor) {

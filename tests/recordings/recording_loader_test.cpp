@@ -8,6 +8,8 @@
 #include <atomic>
 #include <filesystem>
 #include <random>
+#include <span>
+#include <stdexcept>
 #include <thread>
 #include <tuple>
 
@@ -313,6 +315,96 @@ TEST(StreamRecording, AFileThatShrinksWhileReadIsAReadError) {
     EXPECT_EQ(result.status, LoadStatus::kFailed);
     EXPECT_NE(result.message.find(path), std::string::npos) << result.message;
     EXPECT_TRUE(result.SampleBuffer.empty());
+}
+
+// The sink sees every sample of the buffer once, in order, the trailing zeros included, on the
+// calling thread; from a file in every layout, and from a pipe, whose length is known only at
+// its end.
+TEST(StreamRecording, HandsEverySampleToTheSinkInOrder) {
+    TempDir dir;
+    std::mt19937 random(9);
+    struct Case {
+        int channels, rate, bits;
+        std::size_t size;
+    };
+    const auto caller = std::this_thread::get_id();
+    for (const bool piped : {false, true}) {
+        for (const Case& c : {Case{1, 44100, 8, 600001}, Case{2, 22050, 8, 3},
+                              Case{2, 44100, 16, 1100003}, Case{1, 22050, 16, 0}}) {
+            SCOPED_TRACE(std::to_string(c.channels) + " " + std::to_string(c.rate) + " " +
+                         std::to_string(c.bits) + " " + std::to_string(c.size) +
+                         (piped ? " piped" : ""));
+            Bytes data(c.size);
+            for (auto& b : data) b = static_cast<std::uint8_t>(random());
+            const Bytes file = WavFile(1, c.channels, c.rate, c.bits, data);
+            const auto path = dir / (piped ? "pipe.wav" : "run.wav");
+            std::thread writer;
+            if (piped) {
+                std::filesystem::remove(path);
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                writer = std::thread([&] { test::WriteBytes(path, file); });
+            } else {
+                test::WriteBytes(path, file);
+            }
+            Bytes seen;
+            bool elsewhere = false;
+            const auto streamed =
+                StreamRecording(path.string(), {}, [&](std::span<const std::uint8_t> samples) {
+                    seen.insert(seen.end(), samples.begin(), samples.end());
+                    elsewhere = elsewhere || std::this_thread::get_id() != caller;
+                });
+            if (writer.joinable()) writer.join();
+            ASSERT_TRUE(streamed.accepted()) << streamed.message;
+            EXPECT_EQ(Concat(Header(file), seen), streamed.SampleBuffer);
+            EXPECT_EQ(streamed.SampleBuffer, LoadRecordingBytes("run.wav", file).SampleBuffer);
+            EXPECT_FALSE(elsewhere);
+        }
+    }
+}
+
+// The pieces are read ahead of the conversion: a file cut short once its last piece has been
+// read, while the load still converts, is no longer the file that was read, and fails as one cut
+// earlier does.
+TEST(StreamRecording, AFileCutAfterItsLastPieceWasReadIsAReadError) {
+    TempDir dir;
+    const auto path = (dir / "run.wav").string();
+    test::WriteBytes(path, WavFile(1, 2, 44100, 16, Bytes(4 * 300000, 7)));
+    bool cut = false;
+    const auto result = StreamRecording(path, [&](std::uint64_t done, std::uint64_t total) {
+        if (done == total) {
+            std::filesystem::resize_file(path, 1000);
+            cut = true;
+        }
+        return true;
+    });
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(result.status, LoadStatus::kFailed);
+    EXPECT_NE(result.message.find(std::string(kFileBecameShorter)), std::string::npos)
+        << result.message;
+    EXPECT_TRUE(result.SampleBuffer.empty());
+}
+
+// A load abandoned by throwing from the progress callback, as the progress rules allow, stops
+// the reading ahead before the exception leaves, whether the pieces go through a ring of their
+// own or straight into the buffer.
+TEST(StreamRecording, ThrowingFromTheProgressCallbackAbandonsTheLoad) {
+    TempDir dir;
+    for (const int bits : {16, 8}) {
+        const auto path = (dir / "run.wav").string();
+        test::WriteBytes(path, WavFile(1, bits == 16 ? 2 : 1, 44100, bits, Bytes(4000000, 7)));
+        int calls = 0;
+        auto stop = [&](std::uint64_t, std::uint64_t) {
+            if (++calls == 2) throw std::runtime_error("abandoned");
+            return true;
+        };
+        int pieces = 0;
+        auto sink = [&](std::span<const std::uint8_t>) {
+            if (++pieces == 2) throw std::runtime_error("abandoned");
+        };
+        EXPECT_THROW(bits == 16 ? StreamRecording(path, stop) : StreamRecording(path, {}, sink),
+                     std::runtime_error)
+            << bits;
+    }
 }
 
 // The header is checked before the rest is read: a source without end, or one still being

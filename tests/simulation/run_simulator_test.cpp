@@ -49,7 +49,7 @@ TEST(RunSimulator, CountsOfStrayAndMissingPulsesAreBoundedAndManyDropsStayFast) 
 // double-triggering stretch adds echoes there and changes nothing else of the recording.
 TEST(RunSimulator, SteadyWobbleAndDoubleTriggering) {
     SimulationOptions options;
-    options.steadySeconds = 3;
+    options.idleBefore = 3;
     options.wobbleRpm = 150;
     const SimulationResult wobbling = SimulateRun(options);
     ASSERT_TRUE(wobbling.ok()) << wobbling.error;

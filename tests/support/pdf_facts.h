@@ -22,4 +22,11 @@ inline bool PdfHasImage(const std::string& pdf) {
     return pdf.find("/Subtype /Image") != std::string::npos;
 }
 
+// Whether an image of that size is among them (Qt writes /Width and /Height on lines of their
+// own, in that order).
+inline bool PdfHasImageOfSize(const std::string& pdf, int width, int height) {
+    return pdf.find("/Width " + std::to_string(width) + "\n/Height " + std::to_string(height) +
+                    "\n") != std::string::npos;
+}
+
 }  // namespace torqvista::test

@@ -14,6 +14,7 @@
 #include "output/report_page.h"
 #include "power/power_computation.h"
 #include "support/pdf_facts.h"
+#include "support/readable_layout.h"
 #include "support/temp_dir.h"
 #include "translation/trans.h"
 
@@ -85,6 +86,42 @@ TEST(ReportDocumentTest, ShowsThePageWithItsChartAndPrintsOnePdfPage) {
     EXPECT_TRUE(test::PdfHasImage(bytes));
 }
 
+// Paths that a URL would cut short or that are not UTF-8: the page's reference, resolved against
+// the page's own address as a browser does, is the bitmap's name byte for byte, and the document
+// and its PDF carry the chart itself, not the icon of a missing image.
+TEST(ReportDocumentTest, ChartOfAnyPathIsFoundAndPrinted) {
+    for (const char* name : {"h#1.wav", "b\377d.wav", "a b?c%41.wav", "jízda.wav"}) {
+        SCOPED_TRACE(name);
+        test::TempDir dir;
+        const std::string recording = (dir / name).string();
+        WriteReport(recording);
+        const auto load =
+            LoadReportDocument(ReportHtmlPath(recording), ReportBitmapPath(recording));
+        ASSERT_TRUE(load.document) << load.error;
+        std::vector<QString> names;
+        for (QTextBlock block = load.document->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextCharFormat format = it.fragment().charFormat();
+                if (format.isImageFormat()) names.push_back(format.toImageFormat().name());
+            }
+        }
+        ASSERT_EQ(names.size(), 1u);
+        const QUrl page = QUrl::fromLocalFile(QString::fromStdString(ReportHtmlPath(recording)));
+        const QByteArray resolved = QByteArray::fromPercentEncoding(
+            page.resolved(QUrl(names[0])).path(QUrl::FullyEncoded).toLatin1());
+        EXPECT_EQ(resolved.toStdString(), ReportBitmapPath(recording));
+        const QImage chart =
+            load.document->resource(QTextDocument::ImageResource, QUrl(names[0])).value<QImage>();
+        EXPECT_EQ(chart.size(), QSize(275, 248));
+
+        const auto pdf = dir / "report.pdf";
+        ASSERT_FALSE(PrintReportToPdf(*load.document, pdf).has_value());
+        const std::string bytes = ReadText(pdf);
+        EXPECT_TRUE(test::PdfHasImageOfSize(bytes, 275, 248));
+        EXPECT_FALSE(test::PdfHasImageOfSize(bytes, 16, 16));
+    }
+}
+
 // The lines of the block whose text starts with `start`, once laid out; 0 when not found.
 int LinesOfBlock(QTextDocument& document, const QString& start) {
     document.size();  // lays the whole page out
@@ -113,6 +150,21 @@ TEST(ReportDocumentTest, LabelsOfTheLeftColumnStayOnOneLineBesideTheChart) {
     }
     // The page on disk keeps its markup as written.
     EXPECT_EQ(ReadText(ReportHtmlPath(recording)).find("nowrap"), std::string::npos);
+}
+
+// The report as the preview shows it, in the registered faces: no line runs into the next,
+// and bold (the title, the table's heads) shows bold; the page on disk stays as written.
+TEST(ReportDocumentTest, ThePageReadsWellInTheClassicFaces) {
+    test::TempDir dir;
+    const std::string recording = (dir / "run.wav").string();
+    WriteReport(recording);
+    const std::string page = ReadText(ReportHtmlPath(recording));
+    const auto load = LoadReportDocument(ReportHtmlPath(recording), ReportBitmapPath(recording));
+    ASSERT_TRUE(load.document) << load.error;
+    load.document->setTextWidth(680);
+    const std::vector<std::string> faults = test::ReadabilityFaults(*load.document);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
+    EXPECT_EQ(ReadText(ReportHtmlPath(recording)), page);
 }
 
 TEST(ReportDocumentTest, FailuresNameTheFileAndLeaveNothing) {
