@@ -30,7 +30,6 @@ void BM_FindFullThrottleRuns(benchmark::State& bm) {
     WorkingState state;
     MainWindowVars vars;
     ApplyRecording(LoadRecordingBytes("bench.wav", bench::TenMinuteRecording()), state, vars);
-    state.FileBytes.clear();
     state.ChartsReady = true;
     DetectionInputs inputs;
     AnalyseRecording(state, inputs);

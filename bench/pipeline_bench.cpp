@@ -22,7 +22,6 @@ const WorkingState& Analysed() {
         RecordingLoadResult loaded = LoadRecordingBytes("bench.wav", bench::TenMinuteRecording());
         MainWindowVars vars;
         ApplyRecording(std::move(loaded), s, vars);
-        s.FileBytes.clear();
         s.ChartsReady = true;
         DetectionInputs inputs;
         AnalyseRecording(s, inputs);

@@ -51,7 +51,7 @@ void DrawGridAndCurves(benchmark::State& bench, DrawingSurface& surface) {
 
 void WholeUpdate(benchmark::State& bench, DrawingSurface& surface) {
     WorkingState state = CurveState();
-    Trans trans(state, std::filesystem::temp_directory_path().string() + "/");
+    Trans trans(std::filesystem::temp_directory_path().string() + "/");
     trans.Language = "CZ";
     SurfaceCanvas canvas(surface);
     for (auto _ : bench) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/working_state.h"
 #include "translation/codepage.h"
 #include "translation/text_search.h"
 #include "translation/trans.h"
@@ -63,8 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view key =
         split == std::string_view::npos ? std::string_view{} : input.substr(split + 1);
 
-    torqvista::WorkingState state;
-    Trans trans(state, "");
+    Trans trans("");
     Exercise(trans, table, key);
     const std::string decoded = torqvista::Cp1250ToUtf8(table);
     Exercise(trans, decoded, torqvista::Cp1250ToUtf8(key));

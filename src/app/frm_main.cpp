@@ -512,10 +512,9 @@ void frm_main::StartUp() {
     // 2.-3. The language from the settings store; a store that cannot be read keeps it.
     if (auto pairs = settings_.ReadSection(kSettingsApplication, kSettingsSection)) {
         for (const auto& [key, value] : *pairs)
-            if (key == kLanguageKey) state_.LanguageCode = value;
+            if (key == kLanguageKey) trans_.Language = value;
     }
     // 4. Translation.
-    trans_.Language = state_.LanguageCode;
     WidgetTranslation adapter(this);
     trans_.TranslateForm(adapter);
     UpdateAccessibleNames();
@@ -748,11 +747,9 @@ void frm_main::FinishOpen(RecordingLoadResult result) {
         return;
     }
     const QString path = Utf8(result.RecordingPath);
-    // The last recording's bytes are freed on a thread of their own: a long recording's hundreds
+    // The last recording's samples are freed on a thread of their own: a long recording's hundreds
     // of megabytes take a tenth of a second to give back, which the window would not answer in.
-    std::thread([fileBytes = std::move(state_.FileBytes),
-                 sampleBuffer = std::move(state_.SampleBuffer)] {
-    }).detach();
+    std::thread([sampleBuffer = std::move(state_.SampleBuffer)] {}).detach();
     ApplyRecording(std::move(result), state_, vars_);
     // A new recording is shown whole; the chart of the last one no longer follows its view.
     state_.ChartView = {};

@@ -8,7 +8,7 @@ namespace torqvista {
 
 ProgramSession::ProgramSession(SettingsStore& settings, FileChooser& chooser,
                                MessagePresenter& messages, std::string resourceFolder)
-    : trans_(state_, std::move(resourceFolder)),
+    : trans_(std::move(resourceFolder)),
       settings_(settings),
       chooser_(chooser),
       messages_(messages) {}
@@ -43,7 +43,6 @@ void ProgramSession::OpenGivenRecording(const QString& argument) {
 void ProgramSession::SwitchLanguage(const QString& code) {
     if (window_ && window_->CommandRunning()) return;
     trans_.Language = code.toStdString();
-    state_.LanguageCode = trans_.Language;
     // The old window's closing saves the code; the program must not end with it.
     const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
     QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -20,13 +20,11 @@ struct TimeView {
 };
 
 struct WorkingState {
-    std::string LanguageData;      // whole text of the current language's translation file
-    std::string LanguageCode;      // "CZ", "EN" or "SK"; empty until the settings store is read
-    std::vector<float> PulseTime;  // seconds; entry 0 stays 0
-    std::vector<float> PulseRpm;   // rpm; entry 0 stays 0
-    std::vector<bool> PulseValid;  // passed the outlier test
-    std::vector<float> CurveTime;  // 0..CurveLast
-    std::vector<float> CurveRpm;   // 0..CurveLast
+    std::vector<float> PulseTime;           // seconds; entry 0 stays 0
+    std::vector<float> PulseRpm;            // rpm; entry 0 stays 0
+    std::vector<bool> PulseValid;           // passed the outlier test
+    std::vector<float> CurveTime;           // 0..CurveLast
+    std::vector<float> CurveRpm;            // 0..CurveLast
     std::vector<std::int32_t> ColumnPulse;  // first pulse drawn in each 2-pixel chart column
     std::vector<float> PulseSample;         // SampleBuffer index of each pulse
     std::vector<float> PowerCurve;          // 0..CurveLast-2, chosen unit
@@ -38,7 +36,6 @@ struct WorkingState {
     float PulseCount = 0;
     bool ChartsReady = false;
     std::vector<std::uint8_t> SampleBuffer;  // 44 header bytes, 8-bit 44100 Hz samples, >= one 0
-    std::vector<std::uint8_t> FileBytes;     // raw bytes of the last accepted file, then one 0
     std::string RecordingPath;               // UTF-8; empty while none is loaded
     std::int16_t MaxPower = 0;
     std::int16_t MaxPowerRpm = 0;

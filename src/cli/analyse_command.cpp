@@ -225,8 +225,7 @@ int RunAnalyse(AnalyseOptions& o) {
     }
 
     // The messages follow --lang as the drawn texts do, through the same translation files.
-    WorkingState messagesState;
-    Trans messages(messagesState, ProgramFolder());
+    Trans messages(ProgramFolder());
     messages.Language = o.drawing.lang;
     const TextTranslator translate = [&messages](std::string_view text) {
         return messages.TranslateText(text);

@@ -77,7 +77,7 @@ void AddDrawingOptions(CLI::App* cmd, DrawingOptions& options) {
 DrawnChart DrawPowerChart(WorkingState& state, const std::string& lang,
                           const VehicleInputs& vehicle, char decimalSeparator,
                           std::optional<double> correctionFactor) {
-    DrawnChart drawn{std::make_unique<Trans>(state, ProgramFolder()), MakePowerChartSurface(), {}};
+    DrawnChart drawn{std::make_unique<Trans>(ProgramFolder()), MakePowerChartSurface(), {}};
     drawn.trans->Language = lang;
     SurfaceCanvas canvas(*drawn.pct2);
     drawn.power = RunPowerUpdate(state, canvas, *drawn.trans,

@@ -598,7 +598,6 @@ RecordingLoadResult StreamRecording(const std::string& pathUtf8, const ProgressC
 bool ApplyRecording(RecordingLoadResult&& result, WorkingState& state, MainWindowVars& window) {
     if (!result.accepted()) return false;
     state.RecordingPath = std::move(result.RecordingPath);
-    state.FileBytes = std::move(result.FileBytes);
     state.SampleBuffer = std::move(result.SampleBuffer);
     // Results of an earlier recording no longer belong to the one loaded now.
     ++state.RecordingLoads;

@@ -109,7 +109,7 @@ RecordingLoadResult CheckRecording(const std::string& pathUtf8);
 RecordingLoadResult LoadRecording(const std::string& pathUtf8,
                                   const ProgressCallback& progress = {});
 
-// Moves an accepted result into the working state (RecordingPath, FileBytes, SampleBuffer) and
+// Moves an accepted result into the working state (RecordingPath, SampleBuffer) and
 // the main window's header variables. Anything else changes nothing. Returns whether it applied.
 bool ApplyRecording(RecordingLoadResult&& result, WorkingState& state, MainWindowVars& window);
 

@@ -67,8 +67,7 @@ std::string TrimBlanks(std::string_view text) {
 
 }  // namespace
 
-Trans::Trans(WorkingState& state, std::string resourceFolder)
-    : ResourceFolder(std::move(resourceFolder)), state_(state) {}
+Trans::Trans(std::string resourceFolder) : ResourceFolder(std::move(resourceFolder)) {}
 
 std::string Trans::RightPart(std::string_view WholeString, std::string_view FindString) {
     const std::size_t pos = FindNoCase(WholeString, FindString);
@@ -123,8 +122,8 @@ std::string Trans::OpenFile() const {
 }
 
 void Trans::LoadLanguageData() {
-    if (!state_.LanguageData.empty() && dataLanguage_ == Language) return;
-    state_.LanguageData = OpenFile();
+    if (!LanguageData.empty() && dataLanguage_ == Language) return;
+    LanguageData = OpenFile();
     dataLanguage_ = Language;
 }
 
@@ -132,7 +131,7 @@ void Trans::TranslateForm(TranslatableWindow& frm) {
     if (Language.empty()) Language = "CZ";
     if (Language == "CZ") return;
     LoadLanguageData();
-    const std::string& table = state_.LanguageData;
+    const std::string& table = LanguageData;
 
     // A window or control that refuses a text keeps its old one; the others go on.
     try {
@@ -159,7 +158,7 @@ void Trans::TranslateForm(TranslatableWindow& frm) {
 std::string Trans::TranslateText(std::string_view text) {
     if (Language == "CZ") return std::string(text);
     LoadLanguageData();
-    return Translate(state_.LanguageData, text);
+    return Translate(LanguageData, text);
 }
 
 std::string TranslateText(Trans& trans, std::string_view text) { return trans.TranslateText(text); }

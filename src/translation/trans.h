@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "base/file_error.h"
-#include "base/working_state.h"
 #include "translation/translatable_window.h"
 
 namespace torqvista {
@@ -18,10 +17,14 @@ namespace torqvista {
 class Trans {
   public:
     // `resourceFolder` is the program's own folder followed by a path separator; the executable
-    // passes it in. The table text is kept in `state.LanguageData`.
-    Trans(WorkingState& state, std::string resourceFolder);
+    // passes it in.
+    explicit Trans(std::string resourceFolder);
 
-    std::string Language;        // "CZ", "EN", "SK"; empty until the main window sets it
+    std::string Language;  // "CZ", "EN", "SK"; empty until the main window sets it
+    // The whole text of the current language's translation file; empty when not read yet or when
+    // there is none. It always belongs to Language: the next translation after a change of
+    // language reads the new file.
+    std::string LanguageData;
     std::string ResourceFolder;  // program folder with a trailing separator
     std::string Terminator = ";";
 
@@ -59,7 +62,6 @@ class Trans {
     // at the next translation.
     void LoadLanguageData();
 
-    WorkingState& state_;
     std::string dataLanguage_;  // the language LanguageData was read for
 };
 

@@ -90,7 +90,7 @@ TEST_F(AboutTest, SplashHandsOverAfterItsIntervalAndTheLanguageIsReadOnlyThen) {
     QTRY_VERIFY_WITH_TIMEOUT(session->window() != nullptr, 3000);
     frm_main* main = session->window();
     EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(session->state().LanguageCode, "EN");
+    EXPECT_EQ(session->trans().Language, "EN");
     EXPECT_EQ(Child<QAbstractButton>(main, "MyButton3")->text(), QStringLiteral("Open file"));
     QTRY_VERIFY(splash.isNull());
 }

@@ -56,7 +56,7 @@ class AllWriters {
         EXPECT_FALSE(BuildDigiWavBytes(series_.view(), digiWav));
         const std::string plain(3000, 'b');
         const std::string streamed = "LEN:" + std::string(2996, 's');
-        Trans trans(state_, "");
+        Trans trans("");
         trans.Language = "CZ";
         page_ = BuildReportPage(state_, ReportInputs{}, trans);
         writers_ = {

@@ -47,7 +47,7 @@ class ReportPiecesTest : public ::testing::TestWithParam<Language> {};
 TEST_P(ReportPiecesTest, PiecesOfAKnownComputation) {
     const Language& lang = GetParam();
     WorkingState state = ComputedRun();
-    Trans trans(state, std::string(TORQVISTA_TRANSLATIONS_SOURCE) + "/");
+    Trans trans(std::string(TORQVISTA_TRANSLATIONS_SOURCE) + "/");
     trans.Language = lang.code;
     const auto pieces = BuildReportPieces(state, DefaultInputs(), trans);
     ASSERT_EQ(pieces.size(), 20u);
@@ -160,7 +160,7 @@ TEST(ReportPageTest, RowsFollowTheComputedPointsAndTheSeparator) {
     }
     EXPECT_EQ(ListedPoints(state), (std::vector<std::size_t>{2, 7}));
     WorkingState texts;
-    Trans trans(texts, "");
+    Trans trans("");
     trans.Language = "CZ";
     ReportInputs inputs = DefaultInputs();
     inputs.decimalSeparator = ',';
@@ -185,7 +185,7 @@ TEST(ReportPageTest, OutsideTextsAreEscaped) {
 
     WorkingState state = ComputedRun();
     state.RecordingPath = "/runs/<b>'x'&y.wav";
-    Trans trans(state, "");
+    Trans trans("");
     trans.Language = "CZ";
     ReportInputs inputs = DefaultInputs();
     inputs.vehicle.finalDrive = "3.9<script>";
@@ -215,7 +215,7 @@ TEST(ReportPageTest, ChartReferenceIsUrlEncodedAndTheTextEscaped) {
         SCOPED_TRACE(c.path);
         WorkingState state = ComputedRun();
         state.RecordingPath = c.path;
-        Trans trans(state, "");
+        Trans trans("");
         trans.Language = "CZ";
         const auto pieces = BuildReportPieces(state, DefaultInputs(), trans);
         EXPECT_EQ(pieces[15],
@@ -228,7 +228,7 @@ TEST(ReportPageTest, WrittenAsOneWindows1250LineEndedByCrLf) {
     test::TempDir dir;
     WorkingState state = ComputedRun();
     state.RecordingPath = (dir / "jízda.wav").string();
-    Trans trans(state, "");
+    Trans trans("");
     trans.Language = "CZ";
     const std::string page = BuildReportPage(state, DefaultInputs(), trans);
     const auto path = std::filesystem::path(ReportHtmlPath(state.RecordingPath));

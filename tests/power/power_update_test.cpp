@@ -37,7 +37,7 @@ std::vector<std::string> Lines(const std::string& text) {
 struct Fixture {
     TempDir dir;
     WorkingState state = test::HundredOnePointCurve();
-    Trans trans{state, dir.path().string() + "/"};
+    Trans trans{dir.path().string() + "/"};
     Fixture() { trans.Language = "CZ"; }
 };
 
@@ -157,7 +157,7 @@ TEST(PowerUpdate, TextsFollowTheLanguage) {
 TEST(PowerUpdate, WithoutACurveTheTableHoldsOnlyTheHeader) {
     TempDir dir;
     WorkingState state;
-    Trans trans(state, dir.path().string() + "/");
+    Trans trans(dir.path().string() + "/");
     trans.Language = "CZ";
     RecordingChartCanvas canvas(kW, kH);
     const auto result = RunPowerUpdate(state, canvas, trans, {});

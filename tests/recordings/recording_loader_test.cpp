@@ -252,7 +252,6 @@ TEST(LoadRecording, UnreadableFilesFailNamingTheFileAndChangeNothing) {
         EXPECT_FALSE(ApplyRecording(std::move(r), state, window));
         EXPECT_EQ(state.RecordingPath, before.RecordingPath);
         EXPECT_EQ(state.SampleBuffer, before.SampleBuffer);
-        EXPECT_EQ(state.FileBytes, before.FileBytes);
         EXPECT_EQ(window.ChannelCount, 2);
     }
 }
@@ -454,7 +453,6 @@ TEST(ApplyRecording, ReplacesOnlyTheRecordingAndTheHeaderVariables) {
     const Bytes file = WavFile(1, 2, 22050, 16, {0, 0, 0, 0});
     EXPECT_TRUE(ApplyRecording(LoadRecordingBytes("new.wav", file), state, window));
     EXPECT_EQ(state.RecordingPath, "new.wav");
-    EXPECT_EQ(state.FileBytes, Concat(file, {0}));
     EXPECT_EQ(state.SampleBuffer, Concat(Header(file), {128, 128, 0}));
     EXPECT_EQ(window.ChannelCount, 2);
     EXPECT_EQ(window.SampleRate, 22050);

@@ -81,8 +81,7 @@ TEST_P(ShippedTranslation, IsWellFormedWindows1250) {
 
 TEST_P(ShippedTranslation, TranslatesEveryCatalogueTextAndNothingElse) {
     const ShippedFile f = Load(GetParam());
-    WorkingState state;
-    Trans trans(state, "");
+    Trans trans("");
     std::set<std::string> catalogued;
     for (const auto& t : TranslatedTexts()) {
         const std::string text(t.text);
@@ -113,8 +112,7 @@ TEST(ShippedTranslation, BlanksThatMatterSurviveTheLookup) {
     // keep a non-breaking space, which the lookup does not trim.
     for (const char* name : {"Trans_EN.txt", "Trans_SK.txt"}) {
         const ShippedFile f = Load(name);
-        WorkingState state;
-        Trans trans(state, "");
+        Trans trans("");
         EXPECT_EQ(trans.Translate(f.text, " otáčkách").rfind("\u00A0", 0), 0u) << name;
         const std::string file = trans.Translate(f.text, "Soubor: ");
         EXPECT_EQ(file.substr(file.size() - 2), "\u00A0") << name;

@@ -25,8 +25,7 @@ void WriteTable(const std::filesystem::path& path, const std::string& utf8) {
 std::string Folder(const TempDir& dir) { return dir.path().string() + "/"; }
 
 TEST(TransLookup, RulesOfTheTable) {
-    WorkingState state;
-    Trans trans(state, "");
+    Trans trans("");
     const std::string nbsp = "\u00A0";
     struct Case {
         std::string table, text, expected;
@@ -59,8 +58,7 @@ TEST(TransLookup, RulesOfTheTable) {
 }
 
 TEST(TransLookup, PartsAndParameters) {
-    WorkingState state;
-    Trans trans(state, "");
+    Trans trans("");
     EXPECT_EQ(Trans::RightPart("key=value", "="), "value");
     EXPECT_EQ(Trans::RightPart("key=", "="), "");  // found at the last character
     EXPECT_EQ(Trans::RightPart("key", "="), "");
@@ -80,21 +78,19 @@ TEST(TransLookup, PartsAndParameters) {
 TEST(TransFiles, CzechNeedsNoFile) {
     TempDir dir;
     WriteTable(dir / "Trans_CZ.txt", ":>Konec=Wrong;");
-    WorkingState state;
-    Trans trans(state, Folder(dir));
+    Trans trans(Folder(dir));
     trans.Language = "CZ";
     EXPECT_EQ(TranslateText(trans, "Konec"), "Konec");
     EXPECT_EQ(trans.TranslateText(""), "");
-    EXPECT_TRUE(state.LanguageData.empty());
+    EXPECT_TRUE(trans.LanguageData.empty());
 }
 
 TEST(TransFiles, MissingFileIsLookedForAgainUntilItAppears) {
     TempDir dir;
-    WorkingState state;
-    Trans trans(state, Folder(dir));
+    Trans trans(Folder(dir));
     trans.Language = "EN";
     EXPECT_EQ(trans.TranslateText("Konec"), "Konec");
-    EXPECT_TRUE(state.LanguageData.empty());
+    EXPECT_TRUE(trans.LanguageData.empty());
 
     WriteTable(dir / "Trans_EN.txt", ":>Konec=Exit;\r\n");
     EXPECT_EQ(trans.TranslateText("Konec"), "Exit");
@@ -108,8 +104,7 @@ TEST(TransFiles, TableAlwaysBelongsToTheCurrentLanguage) {
     TempDir dir;
     WriteTable(dir / "Trans_EN.txt", ":>Konec=Exit;\r\n");
     WriteTable(dir / "trans_sk.TXT", ":>Konec=Koniec;\r\n");  // the name ignores case
-    WorkingState state;
-    Trans trans(state, Folder(dir));
+    Trans trans(Folder(dir));
     trans.Language = "EN";
     EXPECT_EQ(trans.TranslateText("Konec"), "Exit");
     trans.Language = "SK";
@@ -119,13 +114,12 @@ TEST(TransFiles, TableAlwaysBelongsToTheCurrentLanguage) {
     // A language without a file leaves no table of another language behind.
     trans.Language = "DE";
     EXPECT_EQ(trans.TranslateText("Konec"), "Konec");
-    EXPECT_TRUE(state.LanguageData.empty());
+    EXPECT_TRUE(trans.LanguageData.empty());
 }
 
 TEST(TransFiles, ReadFileMarkersAndDecoding) {
     TempDir dir;
-    WorkingState state;
-    Trans trans(state, Folder(dir));
+    Trans trans(Folder(dir));
     // Windows-1250 bytes come in as UTF-8: 0xC8 is "Č", 0xE8 "č", 0xBE "ľ".
     test::WriteBytes(dir / "Trans_SK.txt", Bytes(":>\xC8"
                                                  "as=\xE8"
@@ -144,7 +138,7 @@ TEST(TransFiles, ReadFileMarkersAndDecoding) {
     test::WriteBytes(dir / "plain", Bytes("x"));
     const std::string invalid = Folder(dir) + "plain/Trans_EN.txt";
     EXPECT_EQ(trans.ReadFile(invalid), "Invalid resource file path: " + invalid);
-    Trans broken(state, Folder(dir) + "plain/");
+    Trans broken(Folder(dir) + "plain/");
     broken.Language = "EN";
     EXPECT_EQ(broken.TranslateText("Konec"), "Konec");
 }
@@ -153,16 +147,14 @@ TEST(TransFiles, OfTwoNamesDifferingInCaseTheExactOneWins) {
     TempDir dir;
     WriteTable(dir / "trans_en.txt", ":>Konec=lower;");
     WriteTable(dir / "Trans_EN.txt", ":>Konec=exact;");
-    WorkingState state;
-    Trans trans(state, Folder(dir));
+    Trans trans(Folder(dir));
     trans.Language = "EN";
     EXPECT_EQ(trans.TranslateText("Konec"), "exact");
 }
 
 TEST(TransFiles, BadFilesLeaveTextsCzech) {
     TempDir dir;
-    WorkingState state;
-    Trans trans(state, Folder(dir));
+    Trans trans(Folder(dir));
     trans.Language = "EN";
     struct Case {
         std::string name, bytes, text, expected;
@@ -184,7 +176,7 @@ TEST(TransFiles, BadFilesLeaveTextsCzech) {
     };
     for (const Case& c : cases) {
         test::WriteBytes(dir / "Trans_EN.txt", Bytes(c.bytes));
-        state.LanguageData.clear();  // make the next translation read the new file
+        trans.LanguageData.clear();  // make the next translation read the new file
         EXPECT_EQ(trans.TranslateText(c.text), c.expected) << c.name;
     }
 }
@@ -195,8 +187,7 @@ TEST(TransFiles, HugeFileIsSearchedWhole) {
     for (std::size_t i = 0; i < text.size(); i += 64) text.replace(i, 10, ":>Konex=;\r");
     text += ":>Konec=Exit;\r\n";
     test::WriteBytes(dir / "Trans_EN.txt", Bytes(text));
-    WorkingState state;
-    Trans trans(state, Folder(dir));
+    Trans trans(Folder(dir));
     trans.Language = "EN";
     EXPECT_EQ(trans.TranslateText("KONEC"), "Exit");
     // The first of the many early entries wins, and its value is empty.
@@ -256,8 +247,7 @@ TEST(TransForm, TranslatesCaptionControlsAndToolTipsInOrder) {
                ":>Otevře audio vzorek WAV nebo digitální vzorek DIG=Opens a recording;\r\n"
                ":>Konec=Exit;\r\n:>Vytiskne výsledky=Prints the results;\r\n"
                ":>Soubor=File;\r\n:>=nothing;\r\n");
-    WorkingState state;
-    Trans trans(state, Folder(dir));
+    Trans trans(Folder(dir));
     trans.Language = "EN";
     FakeWindow w = MainWindowExample();
     trans.TranslateForm(w);
@@ -279,8 +269,7 @@ TEST(TransForm, TranslatesCaptionControlsAndToolTipsInOrder) {
 TEST(TransForm, EmptyLanguageBecomesCzechAndMissingFileKeepsCzech) {
     TempDir dir;
     WriteTable(dir / "Trans_EN.txt", ":>Konec=Exit;");
-    WorkingState state;
-    Trans trans(state, Folder(dir));
+    Trans trans(Folder(dir));
     FakeWindow w = MainWindowExample();
     trans.TranslateForm(w);
     EXPECT_EQ(trans.Language, "CZ");

@@ -75,7 +75,7 @@ TEST(PowerChartSurface, UpdateDrawsCurvesAndMaximaOnTheSurface) {
     ShownChart chart;
     TempDir dir;
     WorkingState state = test::HundredOnePointCurve();
-    Trans trans(state, dir.path().string() + "/");
+    Trans trans(dir.path().string() + "/");
     trans.Language = "CZ";
     SurfaceCanvas canvas(*chart.pct2);
     RunPowerUpdate(state, canvas, trans, {{}, '.', kVersion});
@@ -104,7 +104,7 @@ TEST(PowerChartSurface, LargeViewKeepsTheBoldFaceOnceSet) {
     EXPECT_FALSE(pct22->fontBold());
     TempDir dir;
     WorkingState state = test::HundredOnePointCurve();
-    Trans trans(state, dir.path().string() + "/");
+    Trans trans(dir.path().string() + "/");
     trans.Language = "CZ";
     SurfaceCanvas canvas(*pct22);
     RunPowerUpdate(state, canvas, trans, {{}, '.', kVersion});
@@ -136,7 +136,7 @@ TEST(PowerChartSurface, CommandLineChartIsTheWindowsChartByteForByte) {
     for (const auto& r : json["curve"]["rpm"]) state.CurveRpm.push_back(r.get<float>());
     state.CurveLast = json["curve"]["last"].get<float>();
     state.RecordingPath = recording;
-    Trans trans(state, dir.path().string() + "/");
+    Trans trans(dir.path().string() + "/");
     trans.Language = "CZ";
     ShownChart chart;
     SurfaceCanvas canvas(*chart.pct2);

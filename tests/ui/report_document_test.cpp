@@ -32,7 +32,7 @@ void WriteReport(const std::string& recording) {
     }
     state.CurveLast = 100;
     ComputePower(state, VehicleInputs{});
-    Trans trans(state, "");
+    Trans trans("");
     trans.Language = "CZ";
     ReportInputs inputs;
     inputs.unitText = "kW";

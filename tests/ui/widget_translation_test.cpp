@@ -13,7 +13,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
-#include "base/working_state.h"
 #include "support/temp_dir.h"
 #include "translation/trans.h"
 #include "ui/my_button.h"
@@ -72,8 +71,7 @@ TEST(WidgetTranslationTest, TransTranslatesCaptionsToolTipsAndMenus) {
         ":>Okno=Window;\r\n:>Ramec=Frame;\r\n:>Popis=Caption;\r\n:>Volba=Option;\r\n"
         ":>Konec=Exit;\r\n:>Ukonci=Ends;\r\n:>Soubor=File;\r\n:>Otevrit=Open;\r\n";
     test::WriteBytes(dir / "Trans_EN.txt", {table.begin(), table.end()});
-    WorkingState state;
-    Trans trans(state, dir.path().string() + "/");
+    Trans trans(dir.path().string() + "/");
     trans.Language = "EN";
     Window w;
     WidgetTranslation adapter(&w.main);
