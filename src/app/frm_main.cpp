@@ -86,13 +86,16 @@ constexpr double kPctTop = 570;
 
 frm_main::frm_main(MainWindowServices services, QWidget* parent)
     : QMainWindow(parent),
-      state_(services.state),
+      m_(services.measurement),
+      state_(m_.state()),
+      vars_(m_.vars()),
       trans_(services.trans),
       settings_(services.settings),
       chooser_(services.chooser),
       messages_(services.messages),
       version_(services.version) {
     setObjectName(QStringLiteral("frm_main"));
+    m_.StartWindow();
     setFont(SansSerif());
     setWindowTitle(QStringLiteral(" Torqvista - Velmora 2008 - ") +
                    QString::fromLatin1(kMakerWebAddress));
@@ -697,7 +700,7 @@ void frm_main::SetCommandsEnabledForRun(bool running) {
         mnuanalyze_->setEnabled(menuAnalyseWasEnabled_);
     }
     for (QAction* a : {mnuenglish_, mnuczech_, mnuslovak_}) a->setEnabled(!running);
-    SetViewCommandsEnabled(!running && viewReady_);
+    SetViewCommandsEnabled(!running && m_.ChartReady());
 }
 
 void frm_main::SetViewCommandsEnabled(bool enabled) {
@@ -741,19 +744,16 @@ void frm_main::OpenRecording(const QString& path) {
 }
 
 void frm_main::FinishOpen(RecordingLoadResult result) {
-    if (!result.accepted()) {
+    const QString path = Utf8(result.RecordingPath);
+    auto last = m_.Accept(std::move(result));
+    if (!last) {
         // A rejection stands as it is in every language; a failed read is translated.
-        ShowMessage(MessageIcon::Error, TranslateError(trans_, result.message));
+        ShowMessage(MessageIcon::Error, last.error().Text(Translator(trans_)));
         return;
     }
-    const QString path = Utf8(result.RecordingPath);
     // The last recording's samples are freed on a thread of their own: a long recording's hundreds
     // of megabytes take a tenth of a second to give back, which the window would not answer in.
-    std::thread([sampleBuffer = std::move(state_.SampleBuffer)] {}).detach();
-    ApplyRecording(std::move(result), state_, vars_);
-    // A new recording is shown whole; the chart of the last one no longer follows its view.
-    state_.ChartView = {};
-    viewReady_ = false;
+    std::thread([samples = std::move(*last)] {}).detach();
     SetViewCommandsEnabled(false);
     Label14_->hide();
     Label6_->setText(path);
@@ -768,42 +768,31 @@ void frm_main::FinishOpen(RecordingLoadResult result) {
 // ---- Analyse ---------------------------------------------------------------------------------
 
 void frm_main::MyButton1_Click() {
-    if (command_.Running() || state_.RecordingPath.empty()) return;
-    state_.PulseSample.clear();
-    DetectionInputs inputs = ReadDetectionInputs();
-    state_.LastPulse = static_cast<float>(ReadNumber(inputs.restSamples));
-    if (const char* failure = CheckAnalysisInputs(inputs)) {
-        ShowMessage(MessageIcon::Error, trans_.TranslateText(failure));
+    if (command_.Running() || !m_.HasRecording()) return;
+    auto prepared = m_.PrepareAnalysis(ReadDetectionInputs());
+    if (!prepared) {
+        ShowMessage(MessageIcon::Error, prepared.error().Text(Translator(trans_)));
         return;
     }
     SetWaitCursor(true);
     BeginAnalysisChart(*pctCanvas_);
-    // The work writes its own series; the working state changes only when it hands back, on this
-    // thread. It reads the recording in place: nothing can replace the recording while a command
-    // runs (opening is refused), and a copy would stop the window for a long recording.
-    auto analysed = std::make_shared<WorkingState>();
-    const std::span<const std::uint8_t> samples(state_.SampleBuffer);
-    analysed->RecordingPath = state_.RecordingPath;
-    analysed->ChartsReady = state_.ChartsReady;
-    // The chart keeps its view when the same recording is analysed again.
-    analysed->ChartView = state_.ChartView;
-    analysed->RecordingLoads = state_.RecordingLoads;
-    auto result = std::make_shared<AnalysisResult>();
+    // The work reads the recording in place and writes its own series; the measurement takes it
+    // back on this thread. Nothing can replace the recording while a command runs (opening is
+    // refused), and a copy would stop the window for a long recording.
+    auto job = std::make_shared<AnalysisJob>(std::move(*prepared));
     const bool started = StartLongCommand(
         Utf8(trans_.TranslateText("[ Analyzuji... ]")),
-        [this, analysed, samples, result, inputs]() mutable {
+        [this, job] {
             // Each loop reports under its own phase; the live inputs are refreshed at every report.
-            auto report = [this, &inputs](int phase) {
-                return [this, &inputs, phase](std::uint64_t done, std::uint64_t total) {
+            auto report = [this, job](int phase) {
+                return [this, job, phase](std::uint64_t done, std::uint64_t total) {
                     ReportProgress(done, total, phase);
-                    command_.ReadLiveInputs(inputs.live);
+                    command_.ReadLiveInputs(job->inputs().live);
                 };
             };
-            *result = AnalyseSamples(
-                *analysed, samples, inputs,
-                AnalysisProgress{report(kDetectingPhase), report(kCheckingOutliersPhase)});
+            job->Run(AnalysisProgress{report(kDetectingPhase), report(kCheckingOutliersPhase)});
         },
-        [this, analysed, result] { FinishAnalysis(std::move(*result), std::move(*analysed)); });
+        [this, job] { FinishAnalysis(std::move(*job)); });
     if (!started) {
         SetWaitCursor(false);
         return;
@@ -813,45 +802,26 @@ void frm_main::MyButton1_Click() {
     menuAnalyseWasEnabled_ = true;
 }
 
-void frm_main::FinishAnalysis(AnalysisResult result, WorkingState analysed) {
+void frm_main::FinishAnalysis(AnalysisJob job) {
     SetWaitCursor(false);
-    // What the detection wrote, in every outcome that got past the input check.
-    state_.PulseTime = std::move(analysed.PulseTime);
-    state_.PulseRpm = std::move(analysed.PulseRpm);
-    state_.PulseValid = std::move(analysed.PulseValid);
-    state_.PulseSample = std::move(analysed.PulseSample);
-    state_.PulseCount = analysed.PulseCount;
-    state_.LastPulse = analysed.LastPulse;
-    state_.RpmCeiling = analysed.RpmCeiling;
-    if (result.status == AnalysisStatus::InputRejected) {
+    const AnalysisOutcome outcome = m_.FinishAnalysis(std::move(job), limit1Twips_, limit2Twips_);
+    if (outcome.status == AnalysisStatus::InputRejected) {
         // The work checks the same texts as above, so this does not happen; shown alike if it does.
-        ShowMessage(MessageIcon::Error, trans_.TranslateText(result.message));
+        ShowMessage(MessageIcon::Error, trans_.TranslateText(outcome.message));
         return;
     }
-    if (result.status != AnalysisStatus::Done) {
+    if (outcome.status != AnalysisStatus::Done) {
         EndAnalysisWithTooFewPulses(*pctCanvas_);
-        viewReady_ = false;
         SetViewCommandsEnabled(false);
         Label14_->hide();
-        ShowMessage(MessageIcon::Error, result.message);
+        ShowMessage(MessageIcon::Error, outcome.message);
         return;
     }
-    state_.ColumnPulse = std::move(analysed.ColumnPulse);
-    state_.ResultsOfLoad = analysed.ResultsOfLoad;
-    state_.CurveLast = analysed.CurveLast;
-    state_.RpmWindow = std::move(analysed.RpmWindow);
-
     const AnalysisCharts charts{*pctCanvas_, *pct2Canvas_, *pct4Canvas_, *pcttmpCanvas_,
                                 *pcttmp2Canvas_};
-    if (DrawAnalysisChart(charts, state_, result.background))
+    if (DrawAnalysisChart(charts, state_, outcome.background))
         CoolGrid11_->model().ColorCell = 0x00FFFFFF;
-    vars_.PointCount = 0;
-    // The markers keep their places on the chart; the new time axis gives them their times.
-    const SpeedChartAxis axis(state_);
-    limit1Time_ = axis.TimeAtOffset(limit1Twips_);
-    limit2Time_ = axis.TimeAtOffset(limit2Twips_);
-    positTime_ = axis.TimeAtOffset(positTwips_);
-    viewReady_ = true;
+    positTime_ = m_.axis().TimeAtOffset(positTwips_);
     SetViewCommandsEnabled(true);
 
     // Enabled before the stretch is sampled: a long stretch is smoothed as a command of its own,
@@ -876,58 +846,34 @@ void frm_main::FinishAnalysis(AnalysisResult result, WorkingState analysed) {
 // ---- Speed chart -----------------------------------------------------------------------------
 
 void frm_main::SampleStretch() {
-    const auto time1 = static_cast<float>(limit1Time_);
-    const auto time2 = static_cast<float>(limit2Time_);
-    const StretchSampling times = StretchTimes(time1, time2);
-    if (!(ReadNumber(times.pointsText) > kPointsSmoothedHere)) {
-        stretch_ =
-            SampleStretchBetweenAndRedraw(*pctCanvas_, *pcttmpCanvas_, state_, vars_, time1, time2);
+    if (!m_.StretchIsLong()) {
+        m_.SampleStretch();
         FinishStretch();
         return;
     }
     // A long stretch (the whole of a long recording) takes a second or more to smooth: the work
-    // reads the pulse series in place (no command can change it while one runs) and computes the
-    // curve into its own record; the window keeps answering and shows it when it is done.
-    auto curve = std::make_shared<WorkingState>();
-    curve->ChartsReady = state_.ChartsReady;
-    curve->RpmCeiling = state_.RpmCeiling;
-    // The view as its two times: the curve's record holds no series to take the whole one from.
-    const SpeedChartAxis axis(state_);
-    curve->ChartView = {axis.from(), axis.to()};
-    auto points = std::make_shared<MainWindowVars>();
-    const WorkingState& series = state_;
+    // reads the pulse series in place (no command can change it while one runs); the window keeps
+    // answering and shows the curve when it is done.
+    auto job = std::make_shared<StretchJob>(m_.PrepareStretch());
     StartLongCommand(
-        Utf8(trans_.TranslateText("[ Analyzuji... ]")),
-        [curve, points, times, &series] {
-            SampleStretchPoints(series, SpeedChartAxis(*curve), times, curve->RpmPoints,
-                                points->PointCount, curve->RpmWindow);
-            ComputeSpeedCurve(*curve, *points);
-        },
-        [this, curve, points, times] {
-            state_.RpmPoints = std::move(curve->RpmPoints);
-            state_.RpmWindow = std::move(curve->RpmWindow);
-            state_.CurvePoints = std::move(curve->CurvePoints);
-            state_.CurveTime = std::move(curve->CurveTime);
-            state_.CurveRpm = std::move(curve->CurveRpm);
-            state_.CurveLast = curve->CurveLast;
-            vars_.PointCount = points->PointCount;
-            stretch_ = times;
-            DrawSpeedCurve(*pctCanvas_, *pcttmpCanvas_, state_);
+        Utf8(trans_.TranslateText("[ Analyzuji... ]")), [job] { job->Run(); },
+        [this, job] {
+            m_.FinishStretch(std::move(*job));
             FinishStretch();
         });
 }
 
 void frm_main::FinishStretch() {
-    findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(Utf8(stretch_.pointsText));
+    DrawSpeedCurve(*pctCanvas_, *pcttmpCanvas_, state_);
+    findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(Utf8(m_.stretch().pointsText));
     MyButton6_Click();
 }
 
-void frm_main::MoveMarkerTo(QWidget* marker, double& offsetTwips, double& time,
-                            double newOffsetTwips) {
+double frm_main::MoveMarkerTo(QWidget* marker, double& offsetTwips, double newOffsetTwips) {
     offsetTwips = newOffsetTwips;
-    time = SpeedChartAxis(state_).TimeAtOffset(newOffsetTwips);
     marker->move(Px(kPctLeft + newOffsetTwips), marker->y());
     marker->show();
+    return m_.axis().TimeAtOffset(newOffsetTwips);
 }
 
 void frm_main::PlaceMarkersAtTheirTimes() {
@@ -942,26 +888,25 @@ void frm_main::PlaceMarkersAtTheirTimes() {
         if (onChart) marker->move(Px(kPctLeft + *offset), marker->y());
         marker->setVisible(onChart);
     };
-    place(limit1_, limit1Twips_, limit1Time_);
-    place(limit2_, limit2Twips_, limit2Time_);
+    place(limit1_, limit1Twips_, m_.stretchTime1());
+    place(limit2_, limit2Twips_, m_.stretchTime2());
     place(posit_, positTwips_, positTime_);
 }
 
 void frm_main::ApplyView(TimeView view) {
-    if (!viewReady_ || command_.Running()) return;
-    state_.ChartView = view;
+    if (command_.Running() || !m_.SetView(view)) return;
     DrawViewBackground(*pctCanvas_, *pcttmpCanvas_, state_, BuildSpeedChartBackground(state_));
     PlaceMarkersAtTheirTimes();
     SampleStretch();
 }
 
 void frm_main::ZoomSpeedChart(double notches, double xPixels) {
-    if (!viewReady_ || command_.Running() || notches == 0) return;
+    if (!m_.ChartReady() || command_.Running() || notches == 0) return;
     // A notch away from the user shows a fifth less time around the pointer.
     ApplyView(ZoomedView(state_, xPixels, std::pow(0.8, notches)));
 }
 
-void frm_main::ZoomToStretch() { ApplyView(StretchView(limit1Time_, limit2Time_)); }
+void frm_main::ZoomToStretch() { ApplyView(StretchView(m_.stretchTime1(), m_.stretchTime2())); }
 
 void frm_main::ShowWholeRecording() { ApplyView({}); }
 
@@ -970,13 +915,13 @@ void frm_main::pct_MouseDown(Qt::MouseButton button, double x) {
     const ChartMouseDown d = SpeedChartMouseDown(ButtonBits(button), x, state_);
     switch (d.marker) {
         case ChartMarker::Limit1:
-            MoveMarkerTo(limit1_, limit1Twips_, limit1Time_, d.offsetTwips);
+            m_.SetStretch(MoveMarkerTo(limit1_, limit1Twips_, d.offsetTwips), m_.stretchTime2());
             break;
         case ChartMarker::Limit2:
-            MoveMarkerTo(limit2_, limit2Twips_, limit2Time_, d.offsetTwips);
+            m_.SetStretch(m_.stretchTime1(), MoveMarkerTo(limit2_, limit2Twips_, d.offsetTwips));
             break;
         case ChartMarker::Posit:
-            MoveMarkerTo(posit_, positTwips_, positTime_, d.offsetTwips);
+            positTime_ = MoveMarkerTo(posit_, positTwips_, d.offsetTwips);
             break;
         case ChartMarker::None:
             return;
@@ -989,7 +934,7 @@ void frm_main::pct_MouseMove(Qt::MouseButtons buttons, double x) {
     const ChartMouseMove m = SpeedChartMouseMove(
         ButtonBits(buttons), x, vars_, Label6_->text().toStdString(), pct_->outerWidthTwips());
     if (!m.movePosit) return;
-    MoveMarkerTo(posit_, positTwips_, positTime_, m.positOffsetTwips);
+    positTime_ = MoveMarkerTo(posit_, positTwips_, m.positOffsetTwips);
     digsig_->setVisible(m.dig);
     picture3Tag_ = FollowMarker(m, *picture3Canvas_, *pct4Canvas_, *pcttmp2Canvas_, state_,
                                 Check2_->isChecked(), picture3Tag_);
@@ -1060,7 +1005,7 @@ void frm_main::Picture3_MouseMove(Qt::MouseButtons buttons, double x) {
                                              positTwips_, pct_->outerWidthTwips());
     picture3Tag_ = step.tag;
     if (step.markerOffsetTwips)
-        MoveMarkerTo(posit_, positTwips_, positTime_, *step.markerOffsetTwips);
+        positTime_ = MoveMarkerTo(posit_, positTwips_, *step.markerOffsetTwips);
     if (step.redraw) {
         picture3Tag_ = torqvista::DrawSignal(*picture3Canvas_, state_, step.signalStart,
                                              positTwips_, Check2_->isChecked(), picture3Tag_);
@@ -1125,9 +1070,7 @@ void frm_main::MyButton6_Click() {
     maxTorqueText_ = r.maxTorqueText;
     CoolGrid11_->setDataSource(Utf8(r.recordText));
     // The results of a stretch too coarsely placed on the chart's view are wrong: say so.
-    Label14_->setVisible(
-        viewReady_ &&
-        CheckStretchResolution(state_, stretch_, vars_.PointCount, inputs.vehicle).tooCoarse);
+    Label14_->setVisible(m_.ChartReady() && m_.CheckResolution(inputs.vehicle).tooCoarse);
 }
 
 }  // namespace torqvista

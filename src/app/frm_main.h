@@ -1,8 +1,8 @@
 #pragma once
 // frm_main: the program's one working window. It lays out every view and input of a
 // measurement, wires the controls to the core's commands and draws through the chart plans.
-// The working state, the translation object and the settings store belong to the program and
-// outlive the window (a language switch builds a new one); MainWindowVars belongs to the window.
+// The measurement, the translation object and the settings store belong to the program and
+// outlive the window (a language switch builds a new one); MainWindowVars starts anew with it.
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -21,6 +21,7 @@
 #include "app/program_version.h"
 #include "base/settings_store.h"
 #include "base/working_state.h"
+#include "measurement/measurement.h"
 #include "power/power_computation.h"
 #include "recordings/recording_loader.h"
 #include "translation/trans.h"
@@ -37,7 +38,7 @@ namespace torqvista {
 
 // What the window uses but does not own.
 struct MainWindowServices {
-    WorkingState& state;
+    Measurement& measurement;
     Trans& trans;
     SettingsStore& settings;
     FileChooser& chooser;
@@ -48,10 +49,6 @@ struct MainWindowServices {
 inline constexpr const char* kSettingsApplication = "Torqvista";
 inline constexpr const char* kSettingsSection = "Settings";
 inline constexpr const char* kLanguageKey = "Language";
-
-// Stretches with more points than this are smoothed on the worker thread (its smoothing grows
-// with the square of the points: about 10 ms here).
-inline constexpr double kPointsSmoothedHere = 2000;
 
 // The client area below the menu bar, in pixels.
 inline constexpr int kClientWidth = 891;
@@ -64,6 +61,7 @@ class frm_main : public QMainWindow {
     explicit frm_main(MainWindowServices services, QWidget* parent = nullptr);
     ~frm_main() override;
 
+    Measurement& measurement() { return m_; }
     WorkingState& state() { return state_; }
     MainWindowVars& vars() { return vars_; }
     Trans& trans() { return trans_; }
@@ -95,8 +93,8 @@ class frm_main : public QMainWindow {
     double limit1Twips() const { return limit1Twips_; }
     double limit2Twips() const { return limit2Twips_; }
     double positTwips() const { return positTwips_; }
-    double limit1Time() const { return limit1Time_; }
-    double limit2Time() const { return limit2Time_; }
+    double limit1Time() const { return m_.stretchTime1(); }
+    double limit2Time() const { return m_.stretchTime2(); }
 
     // The speed chart's view: zoomed by wheel notches around a pixel of the chart, fitted to the
     // stretch ("Přiblížit úsek") or the whole recording ("Celý záznam"). Each redraws the chart's
@@ -172,17 +170,18 @@ class frm_main : public QMainWindow {
     void SampleStretch();
     void FinishStretch();
     void DrawPowerChartGrid(double powerTop, double torqueTop, double rpmTop);
-    // Places a marker at an offset from the chart's left edge; its time follows.
-    void MoveMarkerTo(QWidget* marker, double& offsetTwips, double& time, double newOffsetTwips);
+    // Places a marker at an offset from the chart's left edge and gives its time there.
+    double MoveMarkerTo(QWidget* marker, double& offsetTwips, double newOffsetTwips);
     // Puts the three markers where their times lie in the current view (hidden off the chart).
     void PlaceMarkersAtTheirTimes();
     void ApplyView(TimeView view);
     void SetViewCommandsEnabled(bool enabled);
+    // Draws the curve of the stretch just sampled and updates the power.
     // Whether the results belong to the loaded recording; otherwise says so and refuses.
     bool ResultsAreCurrent();
 
     void FinishOpen(RecordingLoadResult result);
-    void FinishAnalysis(AnalysisResult result, WorkingState analysed);
+    void FinishAnalysis(AnalysisJob job);
 
     void pct_MouseDown(Qt::MouseButton button, double x);
     void pct_MouseMove(Qt::MouseButtons buttons, double x);
@@ -198,13 +197,15 @@ class frm_main : public QMainWindow {
     // The save as DIG (true) or as digitised WAV (false), on a copy of the pulse series.
     void SaveDigitised(bool dig);
 
+    Measurement& m_;
+    // The measurement's values by their names, for the chart plans and the writers.
     WorkingState& state_;
+    MainWindowVars& vars_;
     Trans& trans_;
     SettingsStore& settings_;
     FileChooser& chooser_;
     MessagePresenter& messages_;
     ProgramVersion version_;
-    MainWindowVars vars_;
 
     QWidget* client_ = nullptr;
     // Frames.
@@ -258,13 +259,7 @@ class frm_main : public QMainWindow {
     double limit1Twips_ = 210;
     double limit2Twips_ = 7395;
     double positTwips_ = 2280;
-    double limit1Time_ = 0;
-    double limit2Time_ = 0;
     double positTime_ = 0;
-    // This window has drawn the speed chart of an analysis, so its view can change.
-    bool viewReady_ = false;
-    // The stretch last sampled, which the resolution check recomputes finely.
-    StretchSampling stretch_;
     // Signal view: its start position as text (the Tag) and the drag state.
     std::string picture3Tag_;
     SignalDrag drag_;

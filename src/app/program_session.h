@@ -1,5 +1,5 @@
 #pragma once
-// The program between start and end: it owns the working state, the translation object and the
+// The program between start and end: it owns the measurement, the translation object and the
 // settings store, and the main window, which it builds anew at each language switch.
 
 #include <QObject>
@@ -22,7 +22,8 @@ class ProgramSession : public QObject {
     // Builds and shows the main window.
     frm_main* Start();
     frm_main* window() const { return window_; }
-    WorkingState& state() { return state_; }
+    Measurement& measurement() { return measurement_; }
+    WorkingState& state() { return measurement_.state(); }
     Trans& trans() { return trans_; }
 
     // The recording named on the command line, opened once the window is up as the open command
@@ -42,7 +43,7 @@ class ProgramSession : public QObject {
   private:
     frm_main* CreateWindow();
 
-    WorkingState state_;
+    Measurement measurement_;
     Trans trans_;
     SettingsStore& settings_;
     FileChooser& chooser_;

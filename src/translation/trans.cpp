@@ -163,8 +163,12 @@ std::string Trans::TranslateText(std::string_view text) {
 
 std::string TranslateText(Trans& trans, std::string_view text) { return trans.TranslateText(text); }
 
+TextTranslator Translator(Trans& trans) {
+    return [&trans](std::string_view text) { return trans.TranslateText(text); };
+}
+
 std::string TranslateError(Trans& trans, const FileError& error) {
-    return error.Text([&trans](std::string_view text) { return trans.TranslateText(text); });
+    return error.Text(Translator(trans));
 }
 
 }  // namespace torqvista

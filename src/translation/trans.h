@@ -68,6 +68,10 @@ class Trans {
 // The module-level message wrapper the windows call before showing a composed text.
 std::string TranslateText(Trans& trans, std::string_view text);
 
+// The translation into `trans`'s current language as a function, for messages that fill their
+// values in after translating.
+TextTranslator Translator(Trans& trans);
+
 // A file error in the current language: its message and any reason of the program's own
 // translated, the file and the system's reason filled in as they are.
 std::string TranslateError(Trans& trans, const FileError& error);
