@@ -29,6 +29,7 @@
 #include "cli/report_options.h"
 #include "cli/terminal_progress.h"
 #include "cli/vehicle_options.h"
+#include "measurement/measurement.h"
 #include "output/data_export.h"
 #include "power/power_computation.h"
 #include "power/stretch_resolution.h"
@@ -236,26 +237,25 @@ int RunAnalyse(AnalyseOptions& o) {
         return kExitFile;
     }
 
-    WorkingState state;
-    MainWindowVars vars;
-    // Read in pieces straight into the sample buffer: the raw bytes are not needed again.
+    Measurement measurement;
+    WorkingState& state = measurement.state();
+    const MainWindowVars& vars = measurement.vars();
     TerminalProgress reading("reading");
     const ProgressCallback readingBar = reading.callback();
-    // Without bars to draw, each piece of the recording is analysed here as soon as it is read,
-    // while the next ones are read on the loading thread; with them, reading and detection each
-    // show their own.
-    std::optional<StreamedAnalysis> analysing =
-        readingBar ? std::nullopt : BeginAnalysis(state, o.detection, IsDigRecording(o.recording));
-    SampleSink analyse;
-    if (analysing) analyse = [&analysing](std::span<const std::uint8_t> s) { analysing->Feed(s); };
-    RecordingLoadResult loaded = StreamRecording(o.recording, readingBar, analyse);
+    // Without bars to draw, each piece of the recording is analysed as soon as it is read, while
+    // the next ones are read; with them, reading and detection each show their own.
+    const Status opened =
+        measurement.Open(o.recording, readingBar, readingBar ? nullptr : &o.detection);
     reading.finish();
-    if (loaded.status != LoadStatus::kAccepted) {
-        std::cerr << LoadFailureText(loaded, translate) << '\n';
-        return loaded.status == LoadStatus::kRejected ? kExitRejected : kExitFile;
+    if (!opened) {
+        const FileError* failure = opened.error().file();
+        const bool rejected = failure == nullptr || failure->file().empty();
+        // A rejected header stands as the loader words it, after the file's name; a file that
+        // cannot be read is a file error.
+        std::cerr << (rejected ? o.recording + ": " : std::string())
+                  << opened.error().Text(translate) << '\n';
+        return rejected ? kExitRejected : kExitFile;
     }
-    ApplyRecording(std::move(loaded), state, vars);
-    state.ChartsReady = true;
 
     TerminalProgress detecting("detecting pulses"), checking("checking outliers");
     AnalysisProgress bars{detecting.callback(), {}};
@@ -266,8 +266,7 @@ int RunAnalyse(AnalyseOptions& o) {
             next(done, total);
         };
     }
-    const AnalysisResult analysis =
-        analysing ? analysing->Conclude(bars) : AnalyseRecording(state, o.detection, bars);
+    const AnalysisOutcome analysis = measurement.Analyse(o.detection, bars);
     detecting.finish();
     checking.finish();
     if (analysis.status != AnalysisStatus::Done) {
@@ -292,7 +291,6 @@ int RunAnalyse(AnalyseOptions& o) {
         to = automatic->run().to;
     }
     const SpeedChartGeometry& geometry = kSpeedChartGeometry;
-    StretchSampling stretch;
     MarkerOffsets markers{marker1, marker2, geometry.outerWidthTwips};
     // The chart's view: given, fitted to the stretch, or (the default) the whole recording.
     if (o.view.size() == 1 && o.view[0] != "stretch") {
@@ -305,7 +303,7 @@ int RunAnalyse(AnalyseOptions& o) {
         if (!(viewTo > viewFrom) || !std::isfinite(viewTo - viewFrom)) {
             throw CLI::ValidationError("--view", "needs FROM below TO, in seconds");
         }
-        state.ChartView = {viewFrom, viewTo};
+        measurement.SetView({viewFrom, viewTo});
         markers.viewFrom = viewFrom;
         markers.viewSpan = viewTo - viewFrom;
     }
@@ -322,9 +320,8 @@ int RunAnalyse(AnalyseOptions& o) {
                 "--from/--to", "the stretch must lie within the recording's time axis, 0 s to " +
                                    FormatTwips(lastTime) + " s");
         }
-        if (fitView) state.ChartView = StretchView(from, to);
-        stretch = SampleStretchBetween(state, vars, static_cast<float>(from),
-                                       static_cast<float>(to), geometry);
+        if (fitView) measurement.SetView(StretchView(from, to));
+        measurement.SetStretch(static_cast<float>(from), static_cast<float>(to));
         // The writers take marker offsets: the same times on the whole recording's time axis.
         markers = {lastTime > 0 ? from * geometry.outerWidthTwips / lastTime : 0,
                    lastTime > 0 ? to * geometry.outerWidthTwips / lastTime : 0,
@@ -336,19 +333,13 @@ int RunAnalyse(AnalyseOptions& o) {
                                                         FormatTwips(geometry.outerWidthTwips) +
                                                         " twips");
         }
-        if (fitView) {
-            // The markers stand on the whole recording's chart; the view then fits their stretch.
-            const SpeedChartAxis whole(state, geometry);
-            const double time1 = static_cast<float>(whole.TimeAtOffset(marker1));
-            const double time2 = static_cast<float>(whole.TimeAtOffset(marker2));
-            state.ChartView = StretchView(time1, time2);
-            stretch = SampleStretchBetween(state, vars, static_cast<float>(time1),
-                                           static_cast<float>(time2), geometry);
-        } else {
-            stretch = SampleStretch(state, vars, marker1, marker2, geometry);
-        }
+        // The markers stand on the chart; a view fitted to their stretch comes after.
+        measurement.SetStretchAtOffsets(marker1, marker2);
+        if (fitView)
+            measurement.SetView(StretchView(static_cast<float>(measurement.stretchTime1()),
+                                            static_cast<float>(measurement.stretchTime2())));
     }
-    ComputeSpeedCurve(state, vars, geometry);
+    const StretchSampling& stretch = measurement.SampleStretch();
     const std::optional<double> factor = correction.own ? std::nullopt : correction.factor;
     // The chart's power update computes the power itself; without a drawn output it is computed
     // here. One application object for every drawn output: a second one would not draw alike.
@@ -359,8 +350,7 @@ int RunAnalyse(AnalyseOptions& o) {
     const PowerResult power = drawn ? drawn->power : ComputePower(state, o.vehicle, factor);
 
     // A stopped computation is checked too: on a coarse chart the stop is the chart's doing.
-    const ResolutionCheck resolution =
-        CheckStretchResolution(state, stretch, vars.PointCount, o.vehicle, factor, geometry);
+    const ResolutionCheck resolution = measurement.CheckResolution(o.vehicle, factor);
     if (resolution.tooCoarse) {
         const SpeedChartAxis axis(state, geometry);
         std::cerr << "warning: the chart is too coarse for this stretch (" << axis.TimeQuantum()

@@ -16,6 +16,38 @@ void StretchJob::Run() {
     ComputeSpeedCurve(curve_, points_);
 }
 
+Measurement::~Measurement() = default;
+
+Status Measurement::Open(const std::string& path, const ProgressCallback& reading,
+                         const DetectionInputs* analyseWhileReading) {
+    streamed_.reset();
+    if (analyseWhileReading != nullptr) {
+        streamed_.reset(new std::optional<StreamedAnalysis>(
+            BeginAnalysis(state_, *analyseWhileReading, IsDigRecording(path))));
+    }
+    SampleSink sink;
+    if (streamed_ && *streamed_)
+        sink = [this](std::span<const std::uint8_t> s) { (*streamed_)->Feed(s); };
+    auto accepted = Accept(StreamRecording(path, reading, sink));
+    if (!accepted) {
+        streamed_.reset();
+        return accepted.error();
+    }
+    // The tool draws no empty charts first: its charts are ready at once.
+    state_.ChartsReady = true;
+    return Done{};
+}
+
+AnalysisOutcome Measurement::Analyse(DetectionInputs inputs, const AnalysisProgress& progress) {
+    const AnalysisResult result = streamed_ && *streamed_
+                                      ? (*streamed_)->Conclude(progress)
+                                      : AnalyseRecording(state_, inputs, progress);
+    streamed_.reset();
+    chartReady_ = result.status == AnalysisStatus::Done;
+    if (chartReady_) SetStretchAtOffsets(0, geometry_.outerWidthTwips);
+    return {result.status, result.message, result.translateMessage, result.background};
+}
+
 void Measurement::StartWindow() {
     vars_ = {};
     chartReady_ = false;
@@ -77,8 +109,7 @@ AnalysisOutcome Measurement::FinishAnalysis(AnalysisJob&& job, double marker1Twi
     vars_.PointCount = 0;
     chartReady_ = true;
     // The markers keep their places on the chart; the new time axis gives them their times.
-    const SpeedChartAxis chart = axis();
-    SetStretch(chart.TimeAtOffset(marker1Twips), chart.TimeAtOffset(marker2Twips));
+    SetStretchAtOffsets(marker1Twips, marker2Twips);
     return outcome;
 }
 
@@ -91,6 +122,11 @@ bool Measurement::SetView(TimeView view) {
 void Measurement::SetStretch(double time1, double time2) {
     stretchTime1_ = time1;
     stretchTime2_ = time2;
+}
+
+void Measurement::SetStretchAtOffsets(double marker1Twips, double marker2Twips) {
+    const SpeedChartAxis chart = axis();
+    SetStretch(chart.TimeAtOffset(marker1Twips), chart.TimeAtOffset(marker2Twips));
 }
 
 bool Measurement::StretchIsLong() const {

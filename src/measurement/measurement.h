@@ -6,6 +6,7 @@
 // takes back, so the measurement itself is only ever changed by its owner's thread.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -77,6 +78,12 @@ struct AnalysisOutcome {
 
 class Measurement {
   public:
+    Measurement() = default;
+    // The detection that runs while the tool reads refers to the values here.
+    Measurement(const Measurement&) = delete;
+    Measurement& operator=(const Measurement&) = delete;
+    ~Measurement();
+
     // The values by the names every subsystem knows them by: the chart plans and the writers read
     // them, and draw the curve into them.
     const WorkingState& state() const { return state_; }
@@ -103,6 +110,15 @@ class Measurement {
     // nothing and gives its message.
     Result<std::vector<std::uint8_t>> Accept(RecordingLoadResult&& loaded);
 
+    // The tool's way in: reads the recording at `path` in pieces and takes it. With
+    // `analyseWhileReading` (and inputs that pass their check), each piece goes to the detection
+    // as soon as it is read, while the next ones are read; Analyse then concludes it.
+    Status Open(const std::string& path, const ProgressCallback& reading = {},
+                const DetectionInputs* analyseWhileReading = nullptr);
+    // The analysis on this thread: the conclusion of the one that ran while reading, or the whole
+    // of it. After success the stretch is the chart's whole width.
+    AnalysisOutcome Analyse(DetectionInputs inputs, const AnalysisProgress& progress = {});
+
     // ---- The analysis
     // Checks the detection inputs and prepares the job; a refused input gives its message (to be
     // translated) and changes nothing but the rest duration the window keeps while analysing.
@@ -124,6 +140,8 @@ class Measurement {
     bool StretchIsLong() const;
     // Samples the stretch's points on the chart's view and smooths the curve from them.
     const StretchSampling& SampleStretch();
+    // The stretch between two marker offsets in twips from the chart's left edge, on its view.
+    void SetStretchAtOffsets(double marker1Twips, double marker2Twips);
     // The same as a job for a worker, and its result taken back.
     StretchJob PrepareStretch() const;
     const StretchSampling& FinishStretch(StretchJob&& job);
@@ -148,6 +166,8 @@ class Measurement {
     double stretchTime1_ = 0;
     double stretchTime2_ = 0;
     StretchSampling stretch_;
+    // The detection running while the tool reads; empty inside when its inputs were refused.
+    std::unique_ptr<std::optional<StreamedAnalysis>> streamed_;
 };
 
 }  // namespace torqvista
