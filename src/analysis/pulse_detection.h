@@ -104,9 +104,8 @@ const char* CheckAnalysisInputs(const DetectionInputs& inputs);
 
 // Runs the analysis on state.SampleBuffer up to the chart step: input checks, detection, outlier
 // pass, ceiling, CurveLast = 0, ColumnPulse and the background lines, LastPulse, and marks the
-// results as the loaded recording's (ResultsOfLoad). The caller then
-// samples the stretch (SampleStretch) and recomputes the power. The callbacks refresh
-// `inputs.live` in place when the window's controls change.
+// results as the loaded recording's (ResultsOfLoad); the measurement (measurement/) goes on from
+// there. The callbacks may refresh `inputs.live` in place.
 AnalysisResult AnalyseRecording(WorkingState& state, DetectionInputs& inputs,
                                 const AnalysisProgress& progress = {},
                                 const SpeedChartGeometry& geometry = kSpeedChartGeometry);

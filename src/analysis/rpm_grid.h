@@ -1,9 +1,8 @@
 #pragma once
 // The speed grids of the speed chart `pct` and the pulse view `pct4`.
 //
-// How the window calls it: DrawRpmGrid(pctCanvas, pct4Canvas, 8000) once at start-up; the
-// analysis's chart step (DrawAnalysisChart) calls it with RpmCeiling. It leaves `pct` in the pixel
-// scale with solid lines and its text colour light grey (the colour of the curve's first dot).
+// It leaves `pct` in the pixel scale with solid lines and its text colour light grey (the colour
+// of the curve's first dot).
 
 #include "base/chart_canvas.h"
 

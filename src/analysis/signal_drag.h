@@ -2,16 +2,7 @@
 // Dragging the signal view with the left button: the view follows the mouse, and the position
 // marker and the pulse view move along.
 //
-// How the window calls it: keep one SignalDrag per window; on every MouseMove of Picture3 (button
-// state as kLeftButton | ..., x in twips of Picture3):
-//   auto step = drag.Move(buttons, x, tag, state, positOffset);
-//   tag = step.tag;
-//   if (step.markerOffsetTwips) move posit to pct's left edge + *step.markerOffsetTwips;
-//   if (step.redraw) {
-//       tag = DrawSignal(picture3, state, step.signalStart, positOffset, check2Ticked, tag);
-//       DrawPulseBars(pct4, pcttmp2, state, step.firstPulse, positOffset);
-//   }
-// MouseUp of Picture3 does nothing: the drag ends at the next move without the left button.
+// A MouseUp does nothing: the drag ends at the next move without the left button.
 
 #include <optional>
 #include <string>

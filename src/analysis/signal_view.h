@@ -3,12 +3,8 @@
 // pulse speeds as bars over the speed grid), both placed at a recording position or at the
 // position marker `posit`.
 //
-// How the window calls it:
-//   tag = DrawSignal(picture3, state, start, positOffset, check2Ticked, tag);
-//   DrawPulseBars(pct4, pcttmp2, state, first, positOffset);
-// where positOffset is posit's left edge minus pct's left edge in twips, and tag is the Tag of
-// Picture3 (keep the returned text). Open calls DrawSignal with 1; the analysis and the marker
-// tracking with 0 (both views at the marker); the Click of Check2 with ReadNumber(tag).
+// The position offset is posit's left edge minus pct's left edge in twips; the tag is Picture3's
+// Tag, which each drawing returns anew.
 
 #include <optional>
 #include <string>

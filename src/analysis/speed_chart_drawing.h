@@ -4,18 +4,7 @@
 // with the pulse view's grid kept in `pcttmp2`, and the blue curve drawn over the restored
 // background.
 //
-// How the window calls it during the analyse command:
-//   BeginAnalysisChart(pct);                       // before the detection starts
-//   result = AnalyseRecording(state, inputs, ...);
-//   TooFewPulses: EndAnalysisWithTooFewPulses(pct);
-//   Done: if (DrawAnalysisChart({pct, pct2, pct4, pcttmp, pcttmp2}, state, result.background))
-//             set CoolGrid11's ColorCell to white;
-//         vars.PointCount = 0;
-//         SampleStretchAndRedraw(pct, pcttmp, state, vars, limit1Offset, limit2Offset), write its
-//         pointsText into Text1, run the power update (MyButton6); enable; then
-//         tag = DrawSignal(..., 0, ...), DrawPulseBars(..., 0, ...).
-// A left or right click that moves a range marker runs SampleStretchAndRedraw and the power update
-// the same way. Offsets are the markers' left edges minus pct's left edge, in twips.
+// Offsets are the markers' left edges minus pct's left edge, in twips.
 
 #include "analysis/pulse_detection.h"
 #include "analysis/speed_chart_geometry.h"
@@ -65,8 +54,7 @@ bool Redraw(ChartCanvas& pct, const ChartCanvas& pcttmp, WorkingState& state,
 // background from pcttmp and draws the curve in blue from a dot at its first point.
 void DrawSpeedCurve(ChartCanvas& pct, const ChartCanvas& pcttmp, const WorkingState& state);
 
-// Samples the stretch between the range markers and redraws; the caller then writes pointsText
-// into Text1 and runs the power update.
+// Samples the stretch between the range markers and redraws.
 StretchSampling SampleStretchAndRedraw(ChartCanvas& pct, const ChartCanvas& pcttmp,
                                        WorkingState& state, MainWindowVars& vars,
                                        double limit1OffsetTwips, double limit2OffsetTwips,

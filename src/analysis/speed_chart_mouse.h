@@ -3,15 +3,7 @@
 // limit2) or the position marker (middle: posit); moving with the middle button held drags posit
 // and the signal and pulse views follow it.
 //
-// How the window calls it (x in pixels of pct's client area, buttons as in mouse_buttons.h):
-//   MouseDown: auto d = SpeedChartMouseDown(button, x, state);
-//     move the marker d.marker to pct's left edge + d.offsetTwips;
-//     if (d.sampleStretch) SampleStretchAndRedraw(...), Text1, power update.
-//   MouseMove: auto m = SpeedChartMouseMove(buttons, x, vars, Label6's caption);
-//     if (m.movePosit) { move posit to pct's left edge + m.positOffsetTwips;
-//                        show digsig when m.dig, hide it otherwise;
-//                        tag = FollowMarker(m, picture3, pct4, pcttmp2, state, check2, tag); }
-//   MouseUp: nothing.
+// x counts in pixels of pct's client area; the buttons are as in mouse_buttons.h.
 
 #include <string>
 

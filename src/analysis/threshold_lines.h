@@ -1,13 +1,9 @@
 #pragma once
 // Where the four threshold lines over the signal view and the rest-duration band go.
 //
-// How the window calls it: at start-up, on every Change of txtspicka, txtklid and txtvzorku and
-// on the Click of Check1, fill ThresholdInputs from the controls (texts as typed, Check1's tick,
-// Picture3's top and outer height in twips of their container) and move hilimit, lolimit,
-// hilimit2, lolimit2 to the returned tops, set podobu's width, and show or hide the two mirrored
-// lines. A top or width that is not set is a failing step: leave that control where it is.
-// The band's top and height are fixed: kBandAboveView above Picture3's top, reaching
-// kBandBelowView below its bottom edge, behind the view; the lines lie over the view.
+// A top or width that is not set is a failing step: that control stays where it is. The band's
+// top and height are fixed: kBandAboveView above Picture3's top, reaching kBandBelowView below
+// its bottom edge, behind the view; the lines lie over the view.
 
 #include <optional>
 #include <string>

@@ -4,10 +4,7 @@
 // picture boxes pct2 (small) and pct22 (large view) and the command-line tool's offscreen
 // surface implement the canvas.
 //
-// How the window calls it: at start-up DrawPowerChartGrid(pct2, kStartupPowerTop,
-// kStartupTorqueTop, kStartupRpmTop, version); every recomputation goes through RunPowerUpdate
-// (power/power_update.h) on the current surface, which is pct22 while Frame6 is shown and pct2
-// otherwise. W and H are always the canvas's outer width and height in twips.
+// W and H are always the canvas's outer width and height in twips.
 
 #include <cstdint>
 #include <string>

@@ -2,13 +2,6 @@
 // The power update: the one entry point that recomputes power and torque and redraws their
 // chart and table (the Click of the hidden button MyButton6). Every step goes on past a failure
 // of the step before.
-//
-// How the window calls it: read the thirteen boxes and Combo1's list position into a
-// PowerUpdateInputs, choose the canvas (pct22 while Frame6 is shown, else pct2), call
-// RunPowerUpdate, and hand result.recordText to CoolGrid11's DataSource. Combo1's Click calls
-// ChoosePowerUnit instead, which runs the update only when a recording is open. A click on pct2
-// shows Frame6 and then runs the update on pct22; a click on pct22 hides Frame6 and redraws
-// nothing.
 
 #include <optional>
 #include <string>

@@ -1,11 +1,6 @@
 #pragma once
 // The results grid CoolGrid11 of the main window: its column layout, its record texts and the
 // translation of its column captions.
-//
-// How the window calls it: at start-up grid.SetInitString(kResultsInitString) and
-// grid.SetDataSource(kEmptyResultsRecordText); events().PaintHeader =
-// ResultsHeaderTranslator(trans). After each computation the record text comes from
-// RunPowerUpdate (power/power_update.h), which builds it with BuildResultsRecordText.
 
 #include <cstdint>
 #include <functional>
