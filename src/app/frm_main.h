@@ -1,6 +1,8 @@
 #pragma once
-// frm_main: the program's one working window. It lays out every view and input of a
-// measurement, wires the controls to the core's commands and draws through the chart plans.
+// frm_main: the program's one working window. Its panels own the views and inputs of the
+// measurement (speed chart, signal, power, progress); the window keeps the menus and the button
+// row, runs the commands through the measurement, offers them by the command state, shows the
+// messages and switches the language.
 // The measurement, the translation object and the settings store belong to the program and
 // outlive the window (a language switch builds a new one); MainWindowVars starts anew with it.
 
@@ -15,10 +17,13 @@
 #include <string>
 
 #include "analysis/pulse_detection.h"
-#include "analysis/signal_drag.h"
-#include "analysis/stretch_sampling.h"
-#include "app/long_command.h"
+#include "app/command_state.h"
+#include "app/power_panel.h"
 #include "app/program_version.h"
+#include "app/progress_frame.h"
+#include "app/signal_panel.h"
+#include "app/speed_chart_panel.h"
+#include "app/window_look.h"
 #include "base/settings_store.h"
 #include "base/working_state.h"
 #include "measurement/measurement.h"
@@ -71,7 +76,7 @@ class frm_main : public QMainWindow {
     QWidget* client() const { return client_; }
 
     // A long command (conversion, analysis, a save) is under way on its worker thread.
-    bool CommandRunning() const { return command_.Running(); }
+    bool CommandRunning() const { return progress_.Running(); }
     // Waits until the running command has finished and handed back its result (tests, benches).
     void WaitForCommand();
 
@@ -82,7 +87,7 @@ class frm_main : public QMainWindow {
                           std::function<void()> done);
     // From the work: moves the bar, and ends the work (by an exception) when it is cancelled.
     void ReportProgress(std::uint64_t done, std::uint64_t total, int phase = 0) {
-        command_.Report(done, total, phase);
+        progress_.command().Report(done, total, phase);
     }
 
     // The open command after the dialog: checks, converts and loads the recording at `path`.
@@ -90,57 +95,55 @@ class frm_main : public QMainWindow {
 
     // Marker offsets in twips from the speed chart's left edge, and the times they mark once an
     // analysis has given the chart its time axis.
-    double limit1Twips() const { return limit1Twips_; }
-    double limit2Twips() const { return limit2Twips_; }
-    double positTwips() const { return positTwips_; }
+    double limit1Twips() const { return speedChart_.limit1Twips(); }
+    double limit2Twips() const { return speedChart_.limit2Twips(); }
+    double positTwips() const { return speedChart_.positTwips(); }
     double limit1Time() const { return m_.stretchTime1(); }
     double limit2Time() const { return m_.stretchTime2(); }
 
-    // The speed chart's view: zoomed by wheel notches around a pixel of the chart, fitted to the
-    // stretch ("Přiblížit úsek") or the whole recording ("Celý záznam"). Each redraws the chart's
-    // background for the view, keeps the markers' times and recomputes the stretch.
-    void ZoomSpeedChart(double notches, double xPixels);
-    void ZoomToStretch();
-    void ShowWholeRecording();
+    // The speed chart's view (see SpeedChartPanel).
+    void ZoomSpeedChart(double notches, double xPixels) {
+        speedChart_.ZoomSpeedChart(notches, xPixels);
+    }
+    void ZoomToStretch() { speedChart_.ZoomToStretch(); }
+    void ShowWholeRecording() { speedChart_.ShowWholeRecording(); }
 
     // The inputs as the commands read them.
-    VehicleInputs ReadVehicleInputs() const;
-    DetectionInputs ReadDetectionInputs() const;
+    VehicleInputs ReadVehicleInputs() const { return power_.ReadVehicleInputs(); }
+    DetectionInputs ReadDetectionInputs() const { return signal_.ReadDetectionInputs(); }
     // The decimal separator numbers are written with for people.
     char DecimalSeparator() const;
 
     // The picture boxes and views, by their control names.
-    DrawingSurface* pct() const { return pct_; }
-    DrawingSurface* pct2() const { return pct2_; }
-    DrawingSurface* pct22() const { return pct22_; }
-    DrawingSurface* pct4() const { return pct4_; }
-    DrawingSurface* Picture3() const { return Picture3_; }
-    DrawingSurface* pcttmp() const { return pcttmp_; }
-    DrawingSurface* pcttmp2() const { return pcttmp2_; }
-    CoolGrid1* CoolGrid11() const { return CoolGrid11_; }
+    DrawingSurface* pct() const { return speedChart_.pct(); }
+    DrawingSurface* pct2() const { return power_.pct2(); }
+    DrawingSurface* pct22() const { return power_.pct22(); }
+    DrawingSurface* pct4() const { return signal_.pct4(); }
+    DrawingSurface* Picture3() const { return signal_.Picture3(); }
+    DrawingSurface* pcttmp() const { return speedChart_.pcttmp(); }
+    DrawingSurface* pcttmp2() const { return signal_.pcttmp2(); }
+    CoolGrid1* CoolGrid11() const { return power_.CoolGrid11(); }
     // The current surface of the power chart: the large one while its frame shows.
-    DrawingSurface* PowerSurface() const;
+    DrawingSurface* PowerSurface() const { return power_.PowerSurface(); }
     // The texts of the two maxima as last drawn.
-    const std::string& MaxPowerText() const { return maxPowerText_; }
-    const std::string& MaxTorqueText() const { return maxTorqueText_; }
+    const std::string& MaxPowerText() const { return power_.MaxPowerText(); }
+    const std::string& MaxTorqueText() const { return power_.MaxTorqueText(); }
 
   public slots:
-    void MyButton3_Click();  // open
-    void MyButton1_Click();  // analyse
-    void MyButton6_Click();  // power update
-    void MyButton9_Click();  // About
-    void MyButton5_Click();  // end at once
+    void MyButton3_Click();                      // open
+    void MyButton1_Click();                      // analyse
+    void MyButton6_Click() { power_.Update(); }  // power update
+    void MyButton9_Click();                      // About
+    void MyButton5_Click();                      // end at once
     // Result commands (frm_main_results.cpp).
     void MyButton2_Click();   // save digitised WAV
     void MyButton8_Click();   // save DIG
     void MyButton4_Click();   // data export
     void MyButton7_Click();   // chart export
     void MyButton11_Click();  // printed report
-    void Combo1_Click();
-    void pct2_Click();
-    void pct22_Click();
-    void Check1_Click();
-    void Check2_Click();
+    void Combo1_Click() { power_.Combo1_Click(); }
+    void pct2_Click() { power_.pct2_Click(); }
+    void pct22_Click() { power_.pct22_Click(); }
     void SwitchLanguage(const QString& code);
 
   signals:
@@ -154,44 +157,18 @@ class frm_main : public QMainWindow {
 
   private:
     void BuildControls();
+    void BuildButtons();
     void BuildMenus();
     void ConnectHandlers();
     void UpdateAccessibleNames();
     void StartUp();
-    void SetCommandsEnabledForRun(bool running);
-
-    // Chart steps, drawn through the chart plans.
-    void DrawRpmGrid(double ceiling);
-    void PlaceThresholdLines();
-    void DrawSignal(double start);
-    void DrawPulseBars(double first);
-    // Samples the markers' stretch, redraws the curve and updates the power; a stretch of more
-    // than kPointsSmoothedHere points is smoothed on the worker.
-    void SampleStretch();
-    void FinishStretch();
-    void DrawPowerChartGrid(double powerTop, double torqueTop, double rpmTop);
-    // Places a marker at an offset from the chart's left edge and gives its time there.
-    double MoveMarkerTo(QWidget* marker, double& offsetTwips, double newOffsetTwips);
-    // Puts the three markers where their times lie in the current view (hidden off the chart).
-    void PlaceMarkersAtTheirTimes();
-    void ApplyView(TimeView view);
-    void SetViewCommandsEnabled(bool enabled);
-    // Draws the curve of the stretch just sampled and updates the power.
+    // Offers the commands the command state allows.
+    void ApplyCommandState();
     // Whether the results belong to the loaded recording; otherwise says so and refuses.
     bool ResultsAreCurrent();
 
     void FinishOpen(RecordingLoadResult result);
     void FinishAnalysis(AnalysisJob job);
-
-    void pct_MouseDown(Qt::MouseButton button, double x);
-    void pct_MouseMove(Qt::MouseButtons buttons, double x);
-    void Picture3_MouseMove(Qt::MouseButtons buttons, double x);
-    void RefreshLiveInputs();
-    void ShowProgressFrame(const QString& caption);
-    // The progress frame's caption, also its name for assistive technology.
-    void SetProgressCaption(const QString& caption);
-    void HideProgressFrame();
-    void UpdateProgressBar();
     // The hourglass while the analysis or a save runs.
     void SetWaitCursor(bool wait);
     // The save as DIG (true) or as digitised WAV (false), on a copy of the pulse series.
@@ -208,41 +185,11 @@ class frm_main : public QMainWindow {
     ProgramVersion version_;
 
     QWidget* client_ = nullptr;
-    // Frames.
-    QGroupBox* frmana_ = nullptr;
-    QGroupBox* Frame1_ = nullptr;
-    QGroupBox* Frame2_ = nullptr;
-    QGroupBox* Frame3_ = nullptr;
-    QGroupBox* Frame4_ = nullptr;
-    QGroupBox* Frame5_ = nullptr;
-    QGroupBox* Frame6_ = nullptr;
-    // Pictures.
-    DrawingSurface* pct_ = nullptr;
-    DrawingSurface* pct2_ = nullptr;
-    DrawingSurface* pct22_ = nullptr;
-    DrawingSurface* pct4_ = nullptr;
-    DrawingSurface* Picture3_ = nullptr;
-    DrawingSurface* pcttmp_ = nullptr;
-    DrawingSurface* pcttmp2_ = nullptr;
-    QWidget* Picture1_ = nullptr;
-    QWidget* Picture2_ = nullptr;
-    QWidget* limit1_ = nullptr;
-    QWidget* limit2_ = nullptr;
-    QWidget* posit_ = nullptr;
-    QWidget* hilimit_ = nullptr;
-    QWidget* lolimit_ = nullptr;
-    QWidget* hilimit2_ = nullptr;
-    QWidget* lolimit2_ = nullptr;
-    QLabel* podobu_ = nullptr;
-    QLabel* Label6_ = nullptr;
-    QLabel* digsig_ = nullptr;
-    // Inputs.
-    QCheckBox* Check1_ = nullptr;
-    QCheckBox* Check2_ = nullptr;
-    QComboBox* Combo1_ = nullptr;
-    std::map<std::string, QLineEdit*> boxes_;  // by control name
-    std::map<QLineEdit*, QLabel*> boxLabels_;  // a text box's label, for its accessible name
-    CoolGrid1* CoolGrid11_ = nullptr;
+    TextBoxes boxes_;
+    ProgressFrame progress_;
+    SpeedChartPanel speedChart_;
+    SignalPanel signal_;
+    PowerPanel power_;
     // Commands.
     std::map<std::string, MyButton*> buttons_;
     QAction* mnuopen_ = nullptr;
@@ -254,26 +201,8 @@ class frm_main : public QMainWindow {
     QAction* mnuinfo_ = nullptr;
     QAction* mnuzoomstretch_ = nullptr;
     QAction* mnuzoomall_ = nullptr;
-    QLabel* Label14_ = nullptr;  // "Výsledky jsou chybné !"
-
-    double limit1Twips_ = 210;
-    double limit2Twips_ = 7395;
-    double positTwips_ = 2280;
-    double positTime_ = 0;
-    // Signal view: its start position as text (the Tag) and the drag state.
-    std::string picture3Tag_;
-    SignalDrag drag_;
-    // The chart plans draw on the picture boxes through these.
-    std::unique_ptr<SurfaceCanvas> pctCanvas_, pct2Canvas_, pct22Canvas_, pct4Canvas_,
-        picture3Canvas_, pcttmpCanvas_, pcttmp2Canvas_;
-
-    std::string maxPowerText_;
-    std::string maxTorqueText_;
-    LongCommand command_;
-    QTimer progressTimer_;
+    CommandState commands_;
     bool waitCursor_ = false;
-    bool analyseWasEnabled_ = false;
-    bool menuAnalyseWasEnabled_ = false;
 };
 
 }  // namespace torqvista

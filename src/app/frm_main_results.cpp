@@ -47,7 +47,7 @@ void frm_main::MyButton8_Click() { SaveDigitised(true); }
 void frm_main::MyButton2_Click() { SaveDigitised(false); }
 
 void frm_main::SaveDigitised(bool dig) {
-    if (command_.Running() || state_.RecordingPath.empty()) return;
+    if (progress_.Running() || state_.RecordingPath.empty()) return;
     const auto write = dig ? &WriteDigFile : &WriteDigiWavFile;
     const std::filesystem::path target = PathFromUtf8(
         dig ? DigOutputPath(state_.RecordingPath) : DigiWavOutputPath(state_.RecordingPath));
@@ -64,7 +64,7 @@ void frm_main::SaveDigitised(bool dig) {
     series->PulseTime = state_.PulseTime;
     series->PulseRpm = state_.PulseRpm;
     series->LastPulse = state_.LastPulse;
-    series->markers = {limit1Twips_, limit2Twips_, static_cast<double>(pct_->outerWidthTwips())};
+    series->markers = {limit1Twips(), limit2Twips(), static_cast<double>(pct()->outerWidthTwips())};
     if (!state_.ChartView.empty()) {
         series->markers.viewFrom = state_.ChartView.from;
         series->markers.viewSpan = state_.ChartView.to - state_.ChartView.from;
@@ -97,7 +97,7 @@ void frm_main::MyButton4_Click() {
 void frm_main::MyButton7_Click() {
     // pct2 keeps its last drawing while the large view is open; that one is never saved.
     if (state_.RecordingPath.empty() || !ResultsAreCurrent()) return;
-    if (const auto error = SaveChartImage(*pct2_, PathFromUtf8(state_.RecordingPath + ".bmp")))
+    if (const auto error = SaveChartImage(*pct2(), PathFromUtf8(state_.RecordingPath + ".bmp")))
         ShowMessage(MessageIcon::Error, TranslateError(trans_, *error));
 }
 
@@ -105,13 +105,13 @@ void frm_main::MyButton11_Click() {
     if (state_.RecordingPath.empty() || !ResultsAreCurrent()) return;
     // Without its chart the page would show an older one, or none: no preview then.
     if (const auto error =
-            SaveChartImage(*pct2_, PathFromUtf8(ReportBitmapPath(state_.RecordingPath)))) {
+            SaveChartImage(*pct2(), PathFromUtf8(ReportBitmapPath(state_.RecordingPath)))) {
         ShowMessage(MessageIcon::Error, TranslateError(trans_, *error));
         return;
     }
     ReportInputs inputs;
     inputs.version = version_;
-    inputs.unitText = Combo1_->currentText().toStdString();
+    inputs.unitText = power_.Combo1()->currentText().toStdString();
     inputs.vehicle = ReadVehicleInputs();
     inputs.date = UserShortDate();
     inputs.decimalSeparator = DecimalSeparator();

@@ -1,0 +1,84 @@
+#pragma once
+// The power panel "[ Výkonové charakteristiky ]": the power chart `pct2` and its large view
+// `pct22` in "[ Výkonová charakteristika ]", the unit, the vehicle's data and the results table
+// "[ Data ]". Any change of the data recomputes the power of the measurement's curve and redraws
+// the chart and the table; results that cannot be right are flagged over the chart.
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QObject>
+#include <memory>
+#include <string>
+
+#include "app/program_version.h"
+#include "app/window_look.h"
+#include "base/settings_store.h"
+#include "measurement/measurement.h"
+#include "translation/trans.h"
+#include "ui/cool_grid1.h"
+#include "ui/drawing_surface.h"
+#include "ui/surface_canvas.h"
+
+namespace torqvista {
+
+class PowerPanel : public QObject {
+    Q_OBJECT
+
+  public:
+    PowerPanel(Measurement& measurement, Trans& trans, ProgramVersion version, TextBoxes& boxes);
+
+    // The chart's frame with the unit and the vehicle's data (the pulses per revolution among
+    // them), the results table's frame and the chart over them.
+    void Build(QWidget* client, SettingsStore& settings, const QString& settingsName);
+    // The large view, built over everything else.
+    void BuildLargeView(QWidget* client);
+    // Wires the inputs' handlers, once every box exists.
+    void Connect();
+    void UpdateAccessibleNames();
+
+    DrawingSurface* pct2() const { return pct2_; }
+    DrawingSurface* pct22() const { return pct22_; }
+    SurfaceCanvas& pct2Canvas() { return *pct2Canvas_; }
+    CoolGrid1* CoolGrid11() const { return CoolGrid11_; }
+    QComboBox* Combo1() const { return Combo1_; }
+    QGroupBox* Frame2() const { return Frame2_; }
+    QGroupBox* Frame6() const { return Frame6_; }
+    QLabel* Label14() const { return Label14_; }
+    // The current surface: the large one while its frame shows.
+    DrawingSurface* PowerSurface() const;
+    const std::string& MaxPowerText() const { return maxPowerText_; }
+    const std::string& MaxTorqueText() const { return maxTorqueText_; }
+
+    // The vehicle's data as the computation reads them.
+    VehicleInputs ReadVehicleInputs() const;
+    // The empty chart of the start-up and the empty results table.
+    void DrawEmpty();
+    // The power update: computes, draws the chart and fills the table.
+    void Update();
+    // Hides the flag over the chart (no results to flag).
+    void HideWarning();
+
+    void Combo1_Click();
+    void pct2_Click();
+    void pct22_Click();
+
+  private:
+    Measurement& m_;
+    Trans& trans_;
+    ProgramVersion version_;
+    TextBoxes& boxes_;
+    QGroupBox* Frame2_ = nullptr;
+    QGroupBox* Frame3_ = nullptr;
+    QGroupBox* Frame6_ = nullptr;
+    DrawingSurface* pct2_ = nullptr;
+    DrawingSurface* pct22_ = nullptr;
+    QComboBox* Combo1_ = nullptr;
+    QLabel* Label14_ = nullptr;  // "Výsledky jsou chybné !"
+    CoolGrid1* CoolGrid11_ = nullptr;
+    std::unique_ptr<SurfaceCanvas> pct2Canvas_, pct22Canvas_;
+    std::string maxPowerText_;
+    std::string maxTorqueText_;
+};
+
+}  // namespace torqvista
