@@ -17,7 +17,9 @@ namespace torqvista {
 frm_tisk::frm_tisk(const WorkingState& state, Trans& trans, const ReportInputs& inputs,
                    MessagePresenter& messages, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      trans_(trans),
+      messages_(messages) {
     setObjectName(QStringLiteral("frm_tisk"));
     setWindowTitle(QStringLiteral("Tisk výsledků"));
     setFixedSize(kWidth, kHeight);
@@ -64,7 +66,9 @@ void frm_tisk::MyButton2_Click() {
     // The dialog lets the user pick the printer and settings, a PDF file among them.
     QPrintDialog dialog(&printer_, this);
     if (dialog.exec() != QDialog::Accepted) return;
-    PrintReportDocument(*document_, printer_);
+    if (const auto error = PrintReportDocument(*document_, printer_))
+        messages_.Show(this, MessageIcon::Error,
+                       QString::fromStdString(error->Text(Translator(trans_))));
 }
 
 void frm_tisk::MyButton1_Click() { reject(); }

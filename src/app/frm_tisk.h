@@ -1,7 +1,8 @@
 #pragma once
 // The print-preview window: built anew at every opening of the report, it translates itself,
 // builds the report page from the working state and the main window's inputs, writes it beside
-// the recording, shows it with its chart, and prints it through the system's print dialog.
+// the recording, shows it with its chart, and prints it through the system's print dialog,
+// saying so when the printing fails.
 
 #include <QDialog>
 #include <QPrinter>
@@ -46,6 +47,8 @@ class frm_tisk : public QDialog {
     void MyButton2_Click();
     void MyButton1_Click();
 
+    Trans& trans_;
+    MessagePresenter& messages_;
     QPrinter printer_;
     QTextDocument* document_ = nullptr;
     bool written_ = false;

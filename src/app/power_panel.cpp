@@ -186,8 +186,10 @@ void PowerPanel::Update() {
     maxPowerText_ = r.maxPowerText;
     maxTorqueText_ = r.maxTorqueText;
     CoolGrid11_->setDataSource(Utf8(r.recordText));
-    // Results of a stretch too coarsely placed on the chart's view are wrong: say so.
-    Label14_->setVisible(m_.ChartReady() && m_.CheckResolution(inputs.vehicle).tooCoarse);
+    // Results that stopped part way, or of a stretch too coarsely placed on the chart's view,
+    // are wrong: say so.
+    Label14_->setVisible(m_.ChartReady() &&
+                         (!r.power.complete() || m_.CheckResolution(inputs.vehicle).tooCoarse));
 }
 
 void PowerPanel::HideWarning() { Label14_->hide(); }

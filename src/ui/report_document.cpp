@@ -10,6 +10,7 @@
 #include <climits>
 
 #include "base/file_io.h"
+#include "base/output_paths.h"
 #include "translation/codepage.h"
 #include "ui/readable_text.h"
 
@@ -65,33 +66,56 @@ void AttachReportImage(QTextDocument& document, const QImage& image) {
     document.markContentsDirty(0, document.characterCount());
 }
 
-void PrintReportDocument(const QTextDocument& document, QPrinter& printer) {
+namespace {
+
+void PrintOn(const QTextDocument& document, QPrinter& printer) {
     // Laid out anew for the printer: its faces' metrics and the width of a bold stroke differ.
     const std::unique_ptr<QTextDocument> copy(document.clone());
     MakeReadable(*copy, &printer);
     copy->print(&printer);
 }
 
-std::optional<FileError> PrintReportToPdf(const QTextDocument& document,
-                                          const std::filesystem::path& pdfPath) {
+// Prints into a temporary file with the printer's settings, then puts the file in place.
+std::optional<FileError> PrintToFile(const QTextDocument& document, QPrinter& printer,
+                                     const std::filesystem::path& target) {
     const QTemporaryDir temp;
     if (!temp.isValid())
-        return FileError(kCannotWriteFile, pdfPath.string(),
+        return FileError(kCannotWriteFile, target.string(),
                          MessageText{std::string(kNoTemporaryFolder), {}});
     const QString tempFile = temp.filePath(QStringLiteral("report.pdf"));
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(tempFile);
-        PrintReportDocument(document, printer);
-    }
+    const QString asked = printer.outputFileName();
+    printer.setOutputFileName(tempFile);
+    PrintOn(document, printer);
+    printer.setOutputFileName(asked);
     const ReadResult printed = ReadWholeFile(tempFile.toStdString());
     if (!printed.ok() || printed.bytes.empty())
-        return FileError(kCannotWriteFile, pdfPath.string(),
+        return FileError(kCannotWriteFile, target.string(),
                          MessageText{std::string(kPrintingMadeNoFile), {}});
-    return WriteFileAtomically(pdfPath,
+    return WriteFileAtomically(target,
                                std::string_view(reinterpret_cast<const char*>(printed.bytes.data()),
                                                 printed.bytes.size()));
+}
+
+}  // namespace
+
+std::optional<Error> PrintReportDocument(const QTextDocument& document, QPrinter& printer) {
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        const std::string target = printer.outputFileName().toStdString();
+        if (auto error = PrintToFile(document, printer, PathFromUtf8(target))) return *error;
+        return std::nullopt;
+    }
+    const MessageText failed{std::string(kPrintingFailed), {printer.printerName().toStdString()}};
+    if (!printer.isValid()) return failed;
+    PrintOn(document, printer);
+    if (printer.printerState() == QPrinter::Error) return failed;
+    return std::nullopt;
+}
+
+std::optional<FileError> PrintReportToPdf(const QTextDocument& document,
+                                          const std::filesystem::path& pdfPath) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    return PrintToFile(document, printer, pdfPath);
 }
 
 }  // namespace torqvista

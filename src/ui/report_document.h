@@ -10,8 +10,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/file_error.h"
+#include "base/result.h"
 
 class QPrinter;
 
@@ -38,8 +40,12 @@ ReportDocumentLoad LoadReportDocument(const std::filesystem::path& htmlPath,
 // Puts `image` into `document` under every image name the page uses.
 void AttachReportImage(QTextDocument& document, const QImage& image);
 
-// Prints the document with its chart on the printer as it is set up.
-void PrintReportDocument(const QTextDocument& document, QPrinter& printer);
+// The message of a printer that did not print (%1 its name).
+inline constexpr std::string_view kPrintingFailed = "Tisk na tiskárnu \"%1\" se nezdařil";
+
+// Prints the document with its chart on the printer as it is set up. A printer set up to write a
+// file writes it in full through a temporary file or not at all. The failure, or nullopt.
+std::optional<Error> PrintReportDocument(const QTextDocument& document, QPrinter& printer);
 
 // Prints the document to a PDF file through the printing system; the file is written in full
 // through a temporary file or not at all. An error message naming the file, or nullopt.

@@ -463,6 +463,26 @@ TEST_F(ResultsTest, ReportPreviewWritesShowsAndPrintsAFreshReportAtEveryOpening)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(ResultsTest, PrintingThatFailsSaysSoAndLeavesNoFile) {
+    Measure();
+    const fs::path pdf = dir / "missing" / "printed.pdf";
+    WhileModal([&](QWidget* modal) {
+        auto* preview = qobject_cast<frm_tisk*>(modal);
+        ASSERT_NE(preview, nullptr);
+        preview->printer().setOutputFormat(QPrinter::PdfFormat);
+        preview->printer().setOutputFileName(QString::fromStdString(pdf.string()));
+        WhileModal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->accept(); });
+        QTest::mouseClick(preview->MyButton2, Qt::LeftButton);
+        modal->close();
+    });
+    Click("MyButton11");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_NE(messages.shown[0].text.find(pdf.string()), std::string::npos)
+        << messages.shown[0].text;
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
 TEST_F(ResultsTest, APageThatCannotBeWrittenIsReportedAndShownFromMemory) {
     Measure();
     fs::create_directory(Path("_report.html"));

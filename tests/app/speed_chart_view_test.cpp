@@ -93,6 +93,26 @@ fs::path* SpeedChartViewTest::longRun = nullptr;
 double SpeedChartViewTest::throttleFrom = 0;
 double SpeedChartViewTest::throttleTo = 0;
 
+// A computation that stops (here at a gear of 0, a division by zero) leaves results that cannot
+// be right: the window says so as it does for a coarse chart, and stops saying it once they are.
+TEST_F(SpeedChartViewTest, AStoppedComputationSaysTheResultsAreWrong) {
+    Open(*longRun);
+    Analyse();
+    // The run's stretch, marked on the whole recording's chart and then fitted.
+    for (const auto& [button, seconds] :
+         {std::pair{Qt::LeftButton, throttleFrom}, std::pair{Qt::RightButton, throttleTo}}) {
+        const auto offset = SpeedChartAxis(window()->state()).OffsetAtTime(seconds);
+        ASSERT_TRUE(offset);
+        ClickChart(button, static_cast<int>(std::lround(*offset / 15)));
+    }
+    window()->ZoomToStretch();
+    ASSERT_FALSE(Warned());
+    Control<QLineEdit>("txtprev2")->setText(QStringLiteral("0"));
+    EXPECT_TRUE(Warned());
+    Control<QLineEdit>("txtprev2")->setText(QStringLiteral("3.8"));
+    EXPECT_FALSE(Warned());
+}
+
 TEST_F(SpeedChartViewTest, ARunInALongRecordingIsRightOnceTheChartFitsIt) {
     frm_main* w = window();
     const WorkingState& s = w->state();
