@@ -19,6 +19,8 @@ inline constexpr std::string_view kCannotOpenFile = "Soubor \"%1\" nelze otevř�
 inline constexpr std::string_view kCannotReadFile = "Soubor \"%1\" nelze přečíst: %2";
 inline constexpr std::string_view kCannotWriteFile = "Soubor \"%1\" nelze zapsat: %2";
 inline constexpr std::string_view kNoMemoryForFile = "Pro soubor \"%1\" není dost paměti";
+// A printer that did not print (%1 its name).
+inline constexpr std::string_view kPrintingFailed = "Tisk na tiskárnu \"%1\" se nezdařil";
 
 // The program's own reasons.
 inline constexpr std::string_view kNoFileName = "není zadán název souboru";

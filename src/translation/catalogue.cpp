@@ -127,6 +127,7 @@ constexpr std::array kTranslated = {
     CatalogueText{kPictureNotPng, "chart export, file error reason"},
     CatalogueText{kNoTemporaryFolder, "report printing, file error reason"},
     CatalogueText{kPrintingMadeNoFile, "report printing, file error reason"},
+    CatalogueText{kPrintingFailed, "report printing on a printer"},
     CatalogueText{kNoLastPulse, "saves, refused series"},
     CatalogueText{kIncompleteSeries, "saves, refused series"},
     CatalogueText{kNoAnalysedSeries, "saves, refused series"},

@@ -40,9 +40,6 @@ ReportDocumentLoad LoadReportDocument(const std::filesystem::path& htmlPath,
 // Puts `image` into `document` under every image name the page uses.
 void AttachReportImage(QTextDocument& document, const QImage& image);
 
-// The message of a printer that did not print (%1 its name).
-inline constexpr std::string_view kPrintingFailed = "Tisk na tiskárnu \"%1\" se nezdařil";
-
 // Prints the document with its chart on the printer as it is set up. A printer set up to write a
 // file writes it in full through a temporary file or not at all. The failure, or nullopt.
 std::optional<Error> PrintReportDocument(const QTextDocument& document, QPrinter& printer);
