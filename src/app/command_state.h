@@ -1,6 +1,6 @@
 #pragma once
 // Which of the main window's commands are offered, from what the window has done so far and
-// whether a long command runs. Plain values, so the rules read in one place.
+// whether a long command runs: plain values, so that what is offered when reads in one place.
 
 namespace torqvista {
 

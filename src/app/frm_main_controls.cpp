@@ -1,4 +1,4 @@
-// frm_main's controls: the panels built in the order of the original layout, the button row,
+// frm_main's controls: the panels built in the layout's order, the button row,
 // the menus, and the names assistive technology announces them by.
 
 #include <QAction>
@@ -11,7 +11,7 @@
 
 namespace torqvista {
 
-// The controls in the order of the original layout, which is also their order for the keyboard.
+// The controls in the layout's order, which is also their order for the keyboard.
 void frm_main::BuildControls() {
     client_ = new QWidget(this);
     client_->setObjectName(QStringLiteral("client"));

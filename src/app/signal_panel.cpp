@@ -29,7 +29,7 @@ void SignalPanel::BuildThresholds(QWidget* frame) {
                                     4440, 4560, 2000, 225);
     SetBackground(boxes_.Add(frame, "txtvzorku", "60", 5070, 4500, 450, 285, durationLabel),
                   0x00FFFFC0);
-    // Never shown: the accuracy display of an earlier version.
+    // Never shown, but named and translated with the window: an accuracy display.
     MakeLabel(frame, "Label8", QStringLiteral("Přesnost:"), 6600, 4560, 700, 225)->hide();
     MakeLabel(frame, "Label9", QStringLiteral("[ Nepřesnost :                 ]"), 6600, 4560, 1600,
               225)

@@ -1,6 +1,6 @@
 #pragma once
 // Windows bitmap (.bmp) files of a picture: 24 bits a pixel, bottom-up rows padded to four bytes,
-// 96 dots per inch, the form every viewer of the program's time reads.
+// 96 dots per inch: the plainest form, which every image viewer reads.
 
 #include <cstdint>
 #include <span>

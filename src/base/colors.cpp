@@ -5,7 +5,7 @@
 namespace torqvista {
 namespace {
 
-// The classic grey scheme of the Windows desktop of the program's time.
+// The classic grey scheme of the Windows desktop, which the window's look follows.
 constexpr std::array<RgbColor, 31> kPalette = {{
     {212, 208, 200},  // 0 scroll bar
     {58, 110, 165},   // 1 desktop

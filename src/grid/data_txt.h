@@ -16,7 +16,7 @@ namespace torqvista {
 class DataTxt {
   public:
     // Parses the text (the text itself, not a path) and replaces the whole table. Never fails:
-    // what does not fit the rules leaves names or cells empty. The cursor stays where it was.
+    // what does not fit the format leaves names or cells empty. The cursor stays where it was.
     void Source(std::string_view file);
 
     void MoveFirst() { cursor_ = 0; }

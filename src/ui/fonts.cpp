@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTextBoundaryFinder>
 #include <QtEndian>
 
@@ -59,7 +60,13 @@ QFont Unsmoothed(QFont font) {
 
 }  // namespace
 
+QString FindClassicFontFolder() {
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("wine/fonts"),
+                                  QStandardPaths::LocateDirectory);
+}
+
 int RegisterClassicFonts(const QString& folder) {
+    if (folder.isEmpty()) return 0;
     static QSet<QString> done;
     const QString key = QDir(folder).absolutePath();
     if (done.contains(key)) return 0;

@@ -12,12 +12,13 @@ class QPainter;
 
 namespace torqvista {
 
-// Folder of the Wine font files.
-inline constexpr const char* kClassicFontFolder = "/usr/share/wine/fonts";
+// The folder of the Wine font files, looked for at run time in the system's shared data folders
+// (XDG_DATA_DIRS, /usr/share by default) as "wine/fonts"; empty when there is none.
+QString FindClassicFontFolder();
 
 // Registers the classic faces found in `folder` with the application's font database, once per
 // folder in a process. Needs a QGuiApplication. Returns the number of files registered now.
-int RegisterClassicFonts(const QString& folder = QString::fromLatin1(kClassicFontFolder));
+int RegisterClassicFonts(const QString& folder = FindClassicFontFolder());
 
 // A font by face name and size in points (8.25 for most of the windows' texts), bold or not.
 QFont ClassicFont(const QString& family, double points, bool bold = false);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <string>
 #include <tuple>
@@ -401,6 +403,21 @@ TEST(ClassicFonts, DesignFacesResolveToTheRegisteredFiles) {
     // The test main registered the folder already; a second call registers nothing again.
     EXPECT_EQ(RegisterClassicFonts(), 0);
     EXPECT_EQ(RegisterClassicFonts("/no/such/folder"), 0);
+    EXPECT_EQ(RegisterClassicFonts(QString()), 0);
+    // The folder is looked for where the system keeps shared data, not at one compiled-in place.
+    {
+        const QByteArray saved = qgetenv("XDG_DATA_DIRS");
+        const QTemporaryDir data;
+        ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("wine/fonts")));
+        qputenv("XDG_DATA_DIRS", data.path().toUtf8());
+        EXPECT_EQ(QDir(FindClassicFontFolder()).canonicalPath(),
+                  QDir(data.filePath(QStringLiteral("wine/fonts"))).canonicalPath());
+        if (saved.isNull()) {
+            qunsetenv("XDG_DATA_DIRS");
+        } else {
+            qputenv("XDG_DATA_DIRS", saved);
+        }
+    }
     for (const char* family : {"Tahoma", "MS Sans Serif", "Webdings"}) {
         if (!QFontDatabase::families().contains(family)) {
             ADD_FAILURE() << family << " is missing: is fonts-wine installed?";

@@ -65,7 +65,7 @@ TEST(PowerChartSurface, StartUpGridPixelsAtTheRulesCoordinates) {
     // Torque 20 at 3085 twips = row 206; power 25 at 2945 twips = row 196.
     EXPECT_EQ(image.pixel(1, 206), Argb(c::kTorqueGrid));
     EXPECT_EQ(image.pixel(1, 196), Argb(c::kPowerGrid));
-    // Numbers and the watermark in their colours where the rules place them.
+    // Numbers and the watermark in their colours where the chart's layout places them.
     EXPECT_GT(CountIn(image, QRect(21, 3, 30, 12), Argb(c::kRpmNumbers)), 5);
     EXPECT_GT(CountIn(image, QRect(251, 196, 20, 12), Argb(c::kPowerNumbers)), 5);
     EXPECT_GT(CountIn(image, QRect(68, 228, 150, 16), Argb(c::kWatermark)), 20);
