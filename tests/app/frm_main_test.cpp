@@ -20,10 +20,12 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 
 #include "analysis/signal_view.h"
 #include "app/program_session.h"
 #include "base/colors.h"
+#include "base/output_paths.h"
 #include "cli/run_cli.h"
 #include "support/main_window_fixture.h"
 #include "support/temp_dir.h"
@@ -1017,8 +1019,9 @@ TEST_F(MainWindowTest, ChartsAndThresholdsAtTheirRulesPlaces) {
 }
 
 // A long seeded sequence of what a user can do, in any order and while commands run: commands,
-// texts, clicks, drags, the unit, the large view, language switches. Nothing may crash, and every
-// finished analysis leaves a whole series and curve.
+// texts, clicks, drags, the unit, the large view, language switches. Nothing may crash; after
+// every step the series and curve are whole, the commands offered match what runs and what the
+// chart shows, and no file exists that the user did not ask for.
 TEST_F(MainWindowTest, RandomUseNeverBreaksTheWindow) {
     Start();
     test::TempDir dir;
@@ -1037,14 +1040,51 @@ TEST_F(MainWindowTest, RandomUseNeverBreaksTheWindow) {
         QApplication::sendEvent(widget, &e);
     };
     const Qt::MouseButton mouseButtons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
+    // The files the user has asked for so far: the recordings and the outputs of the commands
+    // clicked, named after the recording loaded at the click.
+    std::set<fs::path> asked(files.begin(), files.end());
+    auto ask = [&](const std::string& button) {
+        const std::string& path = window()->state().RecordingPath;
+        if (path.empty()) return;
+        if (button == "MyButton2") asked.insert(DigiWavOutputPath(path));
+        if (button == "MyButton8") asked.insert(DigOutputPath(path));
+        if (button == "MyButton4") asked.insert(path + ".dat");
+        if (button == "MyButton7") asked.insert(path + ".bmp");
+    };
+    auto checkInvariants = [&](int step) {
+        frm_main* w = window();
+        const WorkingState& s = w->state();
+        ASSERT_EQ(s.PulseTime.size(), s.PulseRpm.size()) << "step " << step;
+        ASSERT_EQ(s.PulseTime.size(), s.PulseValid.size()) << "step " << step;
+        const bool running = w->CommandRunning();
+        if (!running && w->measurement().HasResults()) {
+            ASSERT_GE(s.PulseTime.size(), static_cast<std::size_t>(s.LastPulse) + 1)
+                << "step " << step;
+            if (s.CurveLast == 100) {
+                ASSERT_GE(s.CurveTime.size(), 101u) << "step " << step;
+                ASSERT_GE(s.CurveRpm.size(), 101u) << "step " << step;
+            }
+        }
+        ASSERT_EQ(Control("MyButton3")->isEnabled(), !running) << "step " << step;
+        ASSERT_EQ(Action("mnuenglish")->isEnabled(), !running) << "step " << step;
+        ASSERT_EQ(Action("mnuzoomall")->isEnabled(), !running && w->measurement().ChartReady())
+            << "step " << step;
+        if (running) return;  // a save under way may hold its temporary file
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            ASSERT_TRUE(asked.count(entry.path())) << entry.path() << " at step " << step;
+    };
     for (int step = 0; step < 3000; ++step) {
         frm_main* w = window();
         chooser.next = QString::fromStdString(files[static_cast<std::size_t>(pick(4))].string());
         switch (pick(12)) {
             case 0:
             case 1: {
-                QWidget* b = Control(buttons[pick(6)]);
-                if (b->isEnabled()) QTest::mouseClick(b, Qt::LeftButton);
+                const char* name = buttons[pick(6)];
+                QWidget* b = Control(name);
+                if (b->isEnabled()) {
+                    ask(name);
+                    QTest::mouseClick(b, Qt::LeftButton);
+                }
                 break;
             }
             case 2: {
@@ -1091,12 +1131,12 @@ TEST_F(MainWindowTest, RandomUseNeverBreaksTheWindow) {
                 break;
         }
         QCoreApplication::processEvents();
+        checkInvariants(step);
+        if (HasFatalFailure()) return;
     }
     window()->WaitForCommand();
     QCoreApplication::processEvents();
-    const WorkingState& s = window()->state();
-    EXPECT_EQ(s.PulseTime.size(), s.PulseRpm.size());
-    EXPECT_EQ(s.PulseTime.size(), s.PulseValid.size());
+    checkInvariants(3000);
 }
 
 // Every control a user operates is announced by what it shows: a button or check box by its
