@@ -20,7 +20,6 @@
 #include "analysis/stretch_sampling.h"
 #include "base/file_io.h"
 #include "base/output_paths.h"
-#include "base/system_locale.h"
 #include "cli/auto_stretch_options.h"
 #include "cli/commands.h"
 #include "cli/correction_options.h"
@@ -29,6 +28,7 @@
 #include "cli/report_options.h"
 #include "cli/terminal_progress.h"
 #include "cli/tool_modules.h"
+#include "cli/user_decimal_separator.h"
 #include "cli/vehicle_options.h"
 #include "output/data_export.h"
 #include "power/power_computation.h"
@@ -173,7 +173,7 @@ constexpr std::string_view kStandardOutput = "-";
 int RunAnalyse(AnalyseOptions& o) {
     char separator = '.';
     if (o.decimalSeparator.empty()) {
-        separator = SystemDecimalSeparator();
+        separator = UserDecimalSeparator();
         if (!IsUsableSeparator(separator)) separator = '.';
     } else if (o.decimalSeparator.size() == 1 && IsUsableSeparator(o.decimalSeparator[0])) {
         separator = o.decimalSeparator[0];
