@@ -2,7 +2,6 @@
 // analysis (load, detection, outlier pass, stretch, curve, power), with JSON, data-file and
 // digitised outputs.
 
-#include <QApplication>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -28,6 +27,8 @@
 #include "cli/json_numbers.h"
 #include "cli/report_options.h"
 #include "cli/terminal_progress.h"
+#include "cli/tool_modules.h"
+#include "cli/user_decimal_separator.h"
 #include "cli/vehicle_options.h"
 #include "measurement/measurement.h"
 #include "output/data_export.h"
@@ -37,7 +38,6 @@
 #include "recordings/digi_wav_writer.h"
 #include "recordings/recording_loader.h"
 #include "translation/trans.h"
-#include "ui/user_locale.h"
 
 namespace torqvista::cli {
 namespace {
@@ -236,6 +236,18 @@ int RunAnalyse(AnalyseOptions& o) {
         std::cerr << unwritable->Text(translate) << '\n';
         return kExitFile;
     }
+    // The drawing module is opened before the recording is read: without it nothing is drawn,
+    // and nothing else is written either.
+    const bool drawing = o.drawing.any() || o.report.any();
+    const DrawingModule* drawingModule = nullptr;
+    if (drawing) {
+        std::string error;
+        drawingModule = OpenDrawingModule(error);
+        if (drawingModule == nullptr) {
+            std::cerr << "torqvista-cli: " << error << '\n';
+            return kExitFailure;
+        }
+    }
 
     Measurement measurement;
     WorkingState& state = measurement.state();
@@ -343,11 +355,10 @@ int RunAnalyse(AnalyseOptions& o) {
     const std::optional<double> factor = correction.own ? std::nullopt : correction.factor;
     // The chart's power update computes the power itself; without a drawn output it is computed
     // here. One application object for every drawn output: a second one would not draw alike.
-    const bool drawing = o.drawing.any() || o.report.any();
-    const auto app = drawing ? StartApplication() : nullptr;
-    std::optional<DrawnChart> drawn;
-    if (drawing) drawn = DrawPowerChart(state, o.drawing.lang, o.vehicle, separator, factor);
-    const PowerResult power = drawn ? drawn->power : ComputePower(state, o.vehicle, factor);
+    const auto drawn = drawing ? drawingModule->start(ProgramFolder()) : nullptr;
+    const PowerResult power = drawn
+                                  ? drawn->Draw(state, o.drawing.lang, o.vehicle, separator, factor)
+                                  : measurement.ComputePower(o.vehicle, factor);
 
     // A stopped computation is checked too: on a coarse chart the stop is the chart's doing.
     const ResolutionCheck resolution = measurement.CheckResolution(o.vehicle, factor);
@@ -412,10 +423,8 @@ int RunAnalyse(AnalyseOptions& o) {
     digitised(o.digiWav, CheckDigiWavSeries, BuildDigiWavBytes, WriteDigiWavFile);
     if (drawn) {
         // Drawn once for the chart file and the report alike.
-        if (RunDrawingOutputs(o.drawing, *drawn->pct2, *drawn->trans) != kExitOk)
-            status = kExitFile;
-        if (RunReportOutputs(o.report, state, *drawn->trans, *drawn->pct2, o.vehicle, separator) !=
-            kExitOk)
+        if (drawn->WriteChart(o.drawing) != kExitOk) status = kExitFile;
+        if (drawn->WriteReport(o.report, state, o.vehicle, separator) != kExitOk)
             status = kExitFile;
     }
     return status;

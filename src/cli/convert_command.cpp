@@ -9,7 +9,7 @@
 #include "base/output_paths.h"
 #include "cli/commands.h"
 #include "cli/terminal_progress.h"
-#include "convert/recording_converter.h"
+#include "cli/tool_modules.h"
 
 namespace torqvista::cli {
 namespace {
@@ -29,10 +29,16 @@ int RunConvert(ConvertCommandOptions& o) {
         std::cerr << *clash << '\n';
         return kExitUsage;
     }
+    std::string missing;
+    const SoundModule* sound = OpenSoundModule(missing);
+    if (sound == nullptr) {
+        std::cerr << "torqvista-cli: " << missing << '\n';
+        return kExitFailure;
+    }
     ConvertResult result;
     {
         TerminalProgress bar("converting");
-        result = ConvertRecording(input, output, o.convert, bar.callback());
+        result = sound->convert(input, output, o.convert, bar.callback());
     }
     if (!result.ok()) {
         std::cerr << result.error << '\n';

@@ -12,8 +12,8 @@
 #include "base/numbers.h"
 #include "base/output_paths.h"
 #include "cli/commands.h"
+#include "cli/tool_modules.h"
 #include "cli/vehicle_options.h"
-#include "convert/sound_file_writer.h"
 #include "power/correction_standards.h"
 #include "simulation/run_simulator.h"
 
@@ -31,8 +31,8 @@ struct SimulateOptions {
 
 // The recording as a sound card of today makes it (48 or 96 kHz, 24-bit or float), for the
 // converter; the program itself opens none of these.
-std::optional<std::string> SoundCardBytes(const SimulateOptions& o, const SimulationResult& run,
-                                          std::string& bytes) {
+std::optional<std::string> SoundCardBytes(const SoundModule& sound, const SimulateOptions& o,
+                                          const SimulationResult& run, std::string& bytes) {
     const SoundSampleFormat format = o.format == "pcm24"   ? SoundSampleFormat::Pcm24
                                      : o.format == "float" ? SoundSampleFormat::Float
                                                            : SoundSampleFormat::Pcm16;
@@ -43,8 +43,8 @@ std::optional<std::string> SoundCardBytes(const SimulateOptions& o, const Simula
         const double sample = (level - 128.0) / 128.0;
         for (int c = 0; c < o.run.channels; ++c) samples.push_back(sample);
     }
-    return EncodeWithSndfile(samples, o.run.sampleRate, o.run.channels, format, SoundContainer::Wav,
-                             bytes);
+    return sound.encode(samples, o.run.sampleRate, o.run.channels, format, SoundContainer::Wav,
+                        bytes);
 }
 
 // Each option within what a car and a recording can be: beyond it the run's arithmetic leaves
@@ -144,8 +144,14 @@ int RunSimulate(SimulateOptions& o) {
     if (!result.ok()) throw CLI::ValidationError("simulate", result.error);
     std::optional<std::string> error;
     if (!o.format.empty() || (o.run.sampleRate != 44100 && o.run.sampleRate != 22050)) {
+        std::string missing;
+        const SoundModule* sound = OpenSoundModule(missing);
+        if (sound == nullptr) {
+            std::cerr << "torqvista-cli: " << missing << '\n';
+            return kExitFailure;
+        }
         std::string bytes;
-        error = SoundCardBytes(o, result, bytes);
+        error = SoundCardBytes(*sound, o, result, bytes);
         if (!error) error = WriteFileAtomically(PathFromUtf8(o.out), bytes);
     } else {
         error = WriteFileAtomically(

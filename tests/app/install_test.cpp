@@ -1,12 +1,14 @@
 // Where the program finds its translation files, and what `cmake --install` puts into a fresh
-// prefix: both programs, the translation files in the folder the programs look in, the desktop
-// entry, the DIG file type and the icon.
+// prefix: both programs, the command-line tool's modules, which the installed tool opens, the
+// translation files in the folder the programs look in, the desktop entry, the DIG file type and
+// the icon.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
@@ -71,6 +73,34 @@ TEST(InstallTest, InstallsTheProgramsTranslationsDesktopEntryFileTypeAndIcon) {
     }
     // The installed programs look where the files went.
     EXPECT_EQ(TranslationFolder(Q(bin)), (share / "torqvista").string() + "/");
+
+    // The installed tool opens its installed modules: it draws a chart and converts a sound
+    // card's recording.
+    for (const char* module : {"torqvista-cli-drawing.so", "torqvista-cli-sound.so"}) {
+        EXPECT_TRUE(fs::is_regular_file(prefix / TORQVISTA_INSTALL_MODULE_DIR / module)) << module;
+    }
+    const auto tool = [&bin](const QStringList& args) {
+        QProcess run;
+        run.start(Q(bin / "torqvista-cli"), args);
+        EXPECT_TRUE(run.waitForFinished(120000));
+        EXPECT_EQ(run.exitCode(), 0) << args.join(QLatin1Char(' ')).toStdString() << ": "
+                                     << run.readAllStandardError().toStdString();
+        return run.exitCode() == 0;
+    };
+    test::TempDir work;
+    const QString plain = Q(work / "run.wav");
+    const QString card = Q(work / "card.wav");
+    const QString converted = Q(work / "converted.wav");
+    const QString chart = Q(work / "chart.png");
+    ASSERT_TRUE(tool({QStringLiteral("simulate"), plain}));
+    ASSERT_TRUE(
+        tool({QStringLiteral("simulate"), card, QStringLiteral("--rate"), QStringLiteral("48000"),
+              QStringLiteral("--format"), QStringLiteral("pcm24")}));
+    EXPECT_TRUE(tool({QStringLiteral("analyse"), plain, QStringLiteral("--chart"), chart}));
+    EXPECT_TRUE(tool({QStringLiteral("convert"), card, converted}));
+    EXPECT_TRUE(tool({QStringLiteral("analyse"), converted}));
+    const QImage drawn(chart);
+    EXPECT_EQ(drawn.size(), QSize(271, 244));
 
     // The menu entry opens a recording given by the file manager.
     const QString entry = ReadText(share / "applications" / "torqvista.desktop");

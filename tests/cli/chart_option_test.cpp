@@ -91,9 +91,12 @@ TEST_F(ChartOption, WrongNamesLanguagesAndFoldersAreRefused) {
 }
 
 TEST_F(ChartOption, TextsFollowTheLanguageThroughTheTranslationFiles) {
-    // A copy of the tool with its own translation file beside it.
+    // A copy of the tool, with its drawing module and its own translation file beside it.
     const auto tool = dir / "torqvista-cli";
     std::filesystem::copy_file(TORQVISTA_CLI_PATH, tool);
+    const std::filesystem::path built(TORQVISTA_CLI_PATH);
+    std::filesystem::copy_file(built.parent_path() / "torqvista-cli-drawing.so",
+                               dir / "torqvista-cli-drawing.so");
     test::WriteBytes(dir / "Trans_EN.txt", {':', '>', 'M', 'a', 'x', ' ', 'N', 'm', ':', '=', 'T',
                                             'o', 'r', 'q', 'u', 'e', ' ', 'N', 'm', ':', ';'});
     const auto draw = [&](const std::string& lang) {
