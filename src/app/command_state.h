@@ -19,7 +19,7 @@ struct EnabledCommands {
     bool results = false;        // the saves, exports, report, the unit, the chart, the data
     bool detectionMode = false;  // "TTL logika"
     bool languages = false;      // the language menu
-    bool view = false;           // "Přiblížit úsek", "Celý záznam"
+    bool view = false;           // "Přiblížit úsek", "Celý záznam", "Najdi jízdy"
 };
 
 // While a command runs nothing may start another one, rebuild the window or change the view; the

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QThread>
 #include <thread>
 
+#include "analysis/auto_stretch.h"
 #include "analysis/rpm_grid.h"
 #include "analysis/speed_chart_drawing.h"
 #include "app/frmhelp.h"
@@ -117,6 +119,10 @@ void frm_main::ConnectHandlers() {
     connect(mnuczech_, &QAction::triggered, this, [this] { SwitchLanguage("CZ"); });
     connect(mnuzoomstretch_, &QAction::triggered, this, &frm_main::ZoomToStretch);
     connect(mnuzoomall_, &QAction::triggered, this, &frm_main::ShowWholeRecording);
+    connect(mnufindruns_, &QAction::triggered, this, &frm_main::FindRuns);
+    foundRuns_->chosen = [this](const FoundRun& run) {
+        if (!progress_.Running()) speedChart_.ShowStretch(run.from, run.to);
+    };
     power_.Connect();
     signal_.Connect();
     speedChart_.stretchSampled = [this] { power_.Update(); };
@@ -150,6 +156,9 @@ void frm_main::ApplyCommandState() {
     for (QAction* a : {mnuenglish_, mnuczech_, mnuslovak_}) a->setEnabled(e.languages);
     mnuzoomstretch_->setEnabled(e.view);
     mnuzoomall_->setEnabled(e.view);
+    mnufindruns_->setEnabled(e.view);
+    // The runs found belong to the chart's analysis.
+    if (!commands_.chartReady) foundRuns_->Clear();
 }
 
 bool frm_main::StartLongCommand(const QString& caption, std::function<void()> work,
@@ -308,6 +317,31 @@ void frm_main::FinishAnalysis(AnalysisJob job) {
     speedChart_.SampleStretch();
     signal_.DrawSignal(0);
     signal_.DrawPulseBars(0);
+}
+
+// ---- Runs found by themselves -----------------------------------------------------------------
+
+void frm_main::FindRuns() {
+    if (progress_.Running() || !m_.ChartReady()) return;
+    // Over days of pulses the search takes seconds: it reads the series in place on the worker,
+    // which no command can change while one runs.
+    auto found = std::make_shared<FullThrottleRuns>();
+    const WorkingState& series = state_;
+    StartLongCommand(
+        Utf8(trans_.TranslateText("[ Analyzuji... ]")),
+        [found, &series] { *found = FindFullThrottleRuns(series); },
+        [this, found] {
+            foundRuns_->Show(*found);
+            if (found->runs.empty()) {
+                ShowMessage(
+                    MessageIcon::Information,
+                    trans_.TranslateText("V záznamu nebyla nalezena žádná jízda na plný plyn."));
+            } else if (found->runs.size() == 1) {
+                speedChart_.ShowStretch(found->runs[0].from, found->runs[0].to);
+            } else {
+                mnuruns_->popup(QCursor::pos());
+            }
+        });
 }
 
 // ---- Commands of the window itself -----------------------------------------------------------

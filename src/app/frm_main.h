@@ -18,6 +18,7 @@
 
 #include "analysis/pulse_detection.h"
 #include "app/command_state.h"
+#include "app/found_runs_menu.h"
 #include "app/power_panel.h"
 #include "app/program_version.h"
 #include "app/progress_frame.h"
@@ -107,6 +108,9 @@ class frm_main : public QMainWindow {
     }
     void ZoomToStretch() { speedChart_.ZoomToStretch(); }
     void ShowWholeRecording() { speedChart_.ShowWholeRecording(); }
+    // "Najdi jízdy": the automatic stretch over the analysed series, on the worker; one run found
+    // is shown at once, several are listed in "Nalezené jízdy".
+    void FindRuns();
 
     // The inputs as the commands read them.
     VehicleInputs ReadVehicleInputs() const { return power_.ReadVehicleInputs(); }
@@ -201,6 +205,9 @@ class frm_main : public QMainWindow {
     QAction* mnuinfo_ = nullptr;
     QAction* mnuzoomstretch_ = nullptr;
     QAction* mnuzoomall_ = nullptr;
+    QAction* mnufindruns_ = nullptr;
+    QMenu* mnuruns_ = nullptr;
+    std::unique_ptr<FoundRunsMenu> foundRuns_;
     CommandState commands_;
     bool waitCursor_ = false;
 };

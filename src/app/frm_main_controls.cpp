@@ -109,9 +109,17 @@ void frm_main::BuildMenus() {
     mnuzoomstretch_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
     mnuzoomall_ = action(view, "mnuzoomall", QStringLiteral("Celý záznam"));
     mnuzoomall_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    mnufindruns_ = action(view, "mnufindruns", QStringLiteral("Najdi jízdy"));
+    mnufindruns_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
+    mnuruns_ = view->addMenu(QStringLiteral("Nalezené jízdy"));
+    mnuruns_->setObjectName(QStringLiteral("mnuruns"));
+    mnuruns_->menuAction()->setObjectName(QStringLiteral("mnuruns"));
+    foundRuns_ = std::make_unique<FoundRunsMenu>(mnuruns_, trans_);
+    foundRuns_->Clear();
     // The window's shortcuts work whichever control has the focus.
     addAction(mnuzoomstretch_);
     addAction(mnuzoomall_);
+    addAction(mnufindruns_);
     QMenu* lang = bar->addMenu(QStringLiteral("Language"));
     lang->setObjectName(QStringLiteral("mnulang"));
     lang->menuAction()->setObjectName(QStringLiteral("mnulang"));
@@ -134,6 +142,7 @@ void frm_main::UpdateAccessibleNames() {
     for (QAction* a : menuBar()->actions()) {
         if (QMenu* menu = a->menu()) menu->setAccessibleName(a->text().remove(QLatin1Char('&')));
     }
+    mnuruns_->setAccessibleName(mnuruns_->title().remove(QLatin1Char('&')));
     power_.UpdateAccessibleNames();
     signal_.UpdateAccessibleNames();
     for (QWidget* w :

@@ -127,6 +127,12 @@ void SpeedChartPanel::ZoomToStretch() {
 
 void SpeedChartPanel::ShowWholeRecording() { ApplyView({}); }
 
+void SpeedChartPanel::ShowStretch(double from, double to) {
+    if (progress_.Running() || !m_.ChartReady()) return;
+    m_.SetStretch(from, to);
+    ApplyView(StretchView(from, to));
+}
+
 void SpeedChartPanel::MouseDown(Qt::MouseButton button, double x) {
     if (progress_.Running()) return;
     const ChartMouseDown d = SpeedChartMouseDown(ButtonBits(button), x, m_.state());

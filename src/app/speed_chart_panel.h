@@ -65,6 +65,8 @@ class SpeedChartPanel : public QObject {
     void ZoomSpeedChart(double notches, double xPixels);
     void ZoomToStretch();
     void ShowWholeRecording();
+    // Sets the stretch to two times and fits the view to it.
+    void ShowStretch(double from, double to);
 
     // After a new stretch's curve is drawn: the power follows.
     std::function<void()> stretchSampled;

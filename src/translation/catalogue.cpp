@@ -73,6 +73,10 @@ constexpr std::array kTranslated = {
     CatalogueText{"Zobrazení", "menu mnuview"},
     CatalogueText{"Přiblížit úsek", "menu mnuzoomstretch"},
     CatalogueText{"Celý záznam", "menu mnuzoomall"},
+    CatalogueText{"Najdi jízdy", "menu mnufindruns"},
+    CatalogueText{"Nalezené jízdy", "menu mnuruns"},
+    CatalogueText{"Jízda %1: %2 s až %3 s, %4 až %5 ot/min", "menu mnuruns, one run found"},
+    CatalogueText{"V záznamu nebyla nalezena žádná jízda na plný plyn.", "Najdi jízdy, no run"},
     // About window.
     CatalogueText{"O aplikaci...", "frmhelp caption"},
     CatalogueText{"[ výroba software na zakázku ]", "frmhelp Label1(2)"},

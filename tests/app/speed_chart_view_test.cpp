@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
 #include <cstdio>
@@ -92,6 +93,63 @@ test::TempDir* SpeedChartViewTest::dir = nullptr;
 fs::path* SpeedChartViewTest::longRun = nullptr;
 double SpeedChartViewTest::throttleFrom = 0;
 double SpeedChartViewTest::throttleTo = 0;
+
+// "Najdi jízdy": one run found is shown at once (the markers on it, the view fitted), several are
+// listed and each is shown by its item, and a recording without a run says so.
+TEST_F(SpeedChartViewTest, RunsFoundAreShownListedOrMissed) {
+    frm_main* w = window();
+    EXPECT_FALSE(Action("mnufindruns")->isEnabled());
+    Open(*longRun);
+    Analyse();
+    auto find = [&] {
+        Action("mnufindruns")->trigger();
+        w->WaitForCommand();
+        QCoreApplication::processEvents();
+        Control<QMenu>("mnuruns")->hide();
+    };
+    find();
+    EXPECT_NEAR(w->limit1Time(), throttleFrom, 0.1);
+    EXPECT_NEAR(w->limit2Time(), throttleTo, 0.1);
+    const TimeView view = w->state().ChartView;
+    EXPECT_NEAR(0.8 * (view.to - view.from), w->limit2Time() - w->limit1Time(), 1e-6);
+    EXPECT_FALSE(Warned());
+
+    struct Case {
+        const char* name;
+        int runs;
+        double toRpm;
+    };
+    for (const Case& c : {Case{"three.wav", 3, 6500}, Case{"none.wav", 1, 1900}}) {
+        SCOPED_TRACE(c.name);
+        SimulationOptions options;
+        options.bitsPerSample = 8;
+        options.channels = 1;
+        options.runs = c.runs;
+        options.toRpm = c.toRpm;
+        const SimulationResult sim = SimulateRun(options);
+        ASSERT_TRUE(sim.ok()) << sim.error;
+        test::WriteBytes(*dir / c.name, sim.wav);
+        Open(*dir / c.name);
+        Analyse();
+        messages.shown.clear();
+        find();
+        QMenu* list = Control<QMenu>("mnuruns");
+        if (c.runs == 1) {
+            // A rise of 400 rpm is no run.
+            EXPECT_FALSE(list->isEnabled());
+            ASSERT_EQ(messages.shown.size(), 1u);
+            EXPECT_EQ(messages.shown[0].text,
+                      "V záznamu nebyla nalezena žádná jízda na plný plyn.");
+            continue;
+        }
+        EXPECT_TRUE(messages.shown.empty());
+        ASSERT_EQ(list->actions().size(), 3);
+        EXPECT_TRUE(list->actions()[1]->text().startsWith(QStringLiteral("Jízda 2: ")));
+        Control<QAction>("mnurun2")->trigger();
+        EXPECT_NEAR(w->limit1Time(), sim.throttle[1].from, 0.1);
+        EXPECT_NEAR(w->limit2Time(), sim.throttle[1].to, 0.1);
+    }
+}
 
 // A computation that stops (here at a gear of 0, a division by zero) leaves results that cannot
 // be right: the window says so as it does for a coarse chart, and stops saying it once they are.

@@ -8,24 +8,35 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
+#include <memory>
 
 #include "support/temp_dir.h"
 
 namespace torqvista {
 namespace {
 
-// Runs `answer` on the modal dialog once it shows.
+// Runs `answer` on the modal dialog once it shows, and again while that dialog stays open: on a
+// busy machine the dialog may not take the first answer (its file list still loading).
 template <typename Dialog, typename Answer>
 void WhenShown(Answer answer) {
     auto* timer = new QTimer;
     timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
+    auto dialog = std::make_shared<QPointer<Dialog>>();
+    auto answered = std::make_shared<bool>(false);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer, dialog, answered] {
+        if (!*answered) {
+            *dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+            if (dialog->isNull()) return;
+            *answered = true;
+        }
+        if (dialog->isNull() || !(*dialog)->isVisible()) {
             timer->stop();
             timer->deleteLater();
-            answer(d);
+            return;
         }
+        answer(dialog->data());
     });
     timer->start();
 }
