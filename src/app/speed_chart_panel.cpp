@@ -1,5 +1,8 @@
 #include "app/speed_chart_panel.h"
 
+#include <QKeyEvent>
+#include <QLocale>
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/mouse_buttons.h"
@@ -30,6 +33,9 @@ QGroupBox* SpeedChartPanel::Build(QWidget* client) {
         MakeMarker(frame, "limit2", 0x000000FF, kPctLeft + limit2Twips_, kPctTop - 30, 15, 3840);
     posit_ = MakeMarker(frame, "posit", 0x00C0C000, kPctLeft + positTwips_, kPctTop - 30, 15, 3840);
     pctCanvas_ = std::make_unique<SurfaceCanvas>(*pct_);
+    // The stretch can be chosen from the keyboard too.
+    pct_->setFocusPolicy(Qt::StrongFocus);
+    pct_->installEventFilter(this);
 
     connect(pct_, &DrawingSurface::mousePressed, this,
             [this](Qt::MouseButton b, Qt::MouseButtons, double x, double) { MouseDown(b, x); });
@@ -80,6 +86,7 @@ void SpeedChartPanel::SampleStretch() {
 void SpeedChartPanel::FinishStretch() {
     DrawSpeedCurve(*pctCanvas_, *pcttmpCanvas_, m_.state());
     Text1_->setText(Utf8(m_.stretch().pointsText));
+    DescribeMarkers();
     if (stretchSampled) stretchSampled();
 }
 
@@ -131,6 +138,56 @@ void SpeedChartPanel::ShowStretch(double from, double to) {
     if (progress_.Running() || !m_.ChartReady()) return;
     m_.SetStretch(from, to);
     ApplyView(StretchView(from, to));
+}
+
+void SpeedChartPanel::DescribeMarkers() {
+    const QLocale locale = QLocale::system();
+    const double from = std::min(m_.stretchTime1(), m_.stretchTime2());
+    const double to = std::max(m_.stretchTime1(), m_.stretchTime2());
+    pct_->setAccessibleDescription(Utf8(FillPlaceholders(
+        trans_.TranslateText("Začátek úseku %1 s, konec úseku %2 s"),
+        {locale.toString(from, 'f', 2).toStdString(), locale.toString(to, 'f', 2).toStdString()})));
+}
+
+bool SpeedChartPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != pct_ || event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const int step = key->modifiers() & Qt::ShiftModifier ? kLargeMarkerStep : kSmallMarkerStep;
+    const bool end = key->modifiers() & Qt::ControlModifier;
+    switch (key->key()) {
+        case Qt::Key_Left:
+            StepMarker(end, -step);
+            return true;
+        case Qt::Key_Right:
+            StepMarker(end, step);
+            return true;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            ZoomSpeedChart(1, (pct_->width() - 2 * pct_->clientOffset()) / 2.0);
+            return true;
+        case Qt::Key_Minus:
+            ZoomSpeedChart(-1, (pct_->width() - 2 * pct_->clientOffset()) / 2.0);
+            return true;
+        default:
+            return QObject::eventFilter(watched, event);
+    }
+}
+
+void SpeedChartPanel::StepMarker(bool end, int pixels) {
+    if (progress_.Running() || !m_.ChartReady()) return;
+    QWidget* marker = end ? limit2_ : limit1_;
+    double& offset = end ? limit2Twips_ : limit1Twips_;
+    // Kept on the chart, as a click places it.
+    const double moved = std::clamp(offset + pixels * kTwipsPerPixel, 0.0,
+                                    static_cast<double>(pct_->outerWidthTwips()));
+    const double time = MoveMarkerTo(marker, offset, moved);
+    if (end) {
+        m_.SetStretch(m_.stretchTime1(), time);
+    } else {
+        m_.SetStretch(time, m_.stretchTime2());
+    }
+    SampleStretch();
 }
 
 void SpeedChartPanel::MouseDown(Qt::MouseButton button, double x) {

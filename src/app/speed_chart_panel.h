@@ -22,6 +22,9 @@ namespace torqvista {
 // The speed chart's place in its frame, in twips; the markers' offsets count from its left edge.
 inline constexpr double kPctLeft = 405;
 inline constexpr double kPctTop = 570;
+// A marker's small and large step on the keyboard, in pixels.
+inline constexpr int kSmallMarkerStep = 1;
+inline constexpr int kLargeMarkerStep = 20;
 
 class SpeedChartPanel : public QObject {
     Q_OBJECT
@@ -73,7 +76,16 @@ class SpeedChartPanel : public QObject {
     // The position marker was dragged with the middle button: the signal views follow.
     std::function<void(const ChartMouseMove&)> positDragged;
 
+  protected:
+    // The keyboard on the focused chart: Left and Right move the start marker, with Ctrl the end
+    // marker, a pixel at a time or with Shift twenty; + and - zoom around the chart's middle.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // Moves a range marker by `pixels` and samples the stretch anew.
+    void StepMarker(bool end, int pixels);
+    // Tells assistive technology where the two markers stand, in seconds.
+    void DescribeMarkers();
     void MouseDown(Qt::MouseButton button, double x);
     void MouseMove(Qt::MouseButtons buttons, double x);
     void FinishStretch();

@@ -74,6 +74,7 @@ constexpr std::array kTranslated = {
     CatalogueText{"Přiblížit úsek", "menu mnuzoomstretch"},
     CatalogueText{"Celý záznam", "menu mnuzoomall"},
     CatalogueText{"Najdi jízdy", "menu mnufindruns"},
+    CatalogueText{"Začátek úseku %1 s, konec úseku %2 s", "pct accessible description"},
     CatalogueText{"Nalezené jízdy", "menu mnuruns"},
     CatalogueText{"Jízda %1: %2 s až %3 s, %4 až %5 ot/min", "menu mnuruns, one run found"},
     CatalogueText{"V záznamu nebyla nalezena žádná jízda na plný plyn.", "Najdi jízdy, no run"},

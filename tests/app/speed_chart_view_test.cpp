@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QTest>
 #include <QWheelEvent>
@@ -149,6 +150,40 @@ TEST_F(SpeedChartViewTest, RunsFoundAreShownListedOrMissed) {
         EXPECT_NEAR(w->limit1Time(), sim.throttle[1].from, 0.1);
         EXPECT_NEAR(w->limit2Time(), sim.throttle[1].to, 0.1);
     }
+}
+
+// The stretch without a mouse: with the chart focused, the arrows move the start marker (Ctrl:
+// the end marker) a pixel or, with Shift, twenty; + and - zoom; the chart's description says
+// where the markers stand.
+TEST_F(SpeedChartViewTest, TheKeyboardMovesTheMarkersAndZooms) {
+    frm_main* w = window();
+    Open(*longRun);
+    Analyse();
+    DrawingSurface* pct = w->pct();
+    pct->setFocus();
+    const double start = w->limit1Twips(), end = w->limit2Twips();
+    QTest::keyClick(pct, Qt::Key_Right);
+    EXPECT_EQ(w->limit1Twips(), start + 15);
+    QTest::keyClick(pct, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(w->limit1Twips(), start + 15 + 300);
+    QTest::keyClick(pct, Qt::Key_Left, Qt::ControlModifier);
+    EXPECT_EQ(w->limit2Twips(), end - 15);
+    EXPECT_EQ(w->limit2Time(), SpeedChartAxis(w->state()).TimeAtOffset(end - 15));
+    // The stretch was sampled anew for the moved markers, as a click does.
+    EXPECT_EQ(w->state().CurveLast, 100);
+    const QString description = pct->accessibleDescription();
+    EXPECT_TRUE(description.startsWith(QStringLiteral("Začátek úseku ")))
+        << description.toStdString();
+    EXPECT_TRUE(description.contains(QLocale::system().toString(w->limit2Time(), 'f', 2)));
+
+    ASSERT_TRUE(w->state().ChartView.empty());
+    QTest::keyClick(pct, Qt::Key_Plus);
+    const TimeView zoomed = w->state().ChartView;
+    ASSERT_FALSE(zoomed.empty());
+    EXPECT_NEAR(zoomed.to - zoomed.from, 0.8 * ChartEndTime(w->state()), 0.01);
+    // Out again, as far as the whole recording.
+    QTest::keyClick(pct, Qt::Key_Minus);
+    EXPECT_TRUE(w->state().ChartView.empty());
 }
 
 // A computation that stops (here at a gear of 0, a division by zero) leaves results that cannot
