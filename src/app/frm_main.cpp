@@ -91,6 +91,8 @@ void frm_main::StartUp() {
     state_.ChartsReady = true;
     // 8. Threshold lines.
     signal_.PlaceThresholdLines();
+    // The correction standard and humidity kept from the last run.
+    correction_->ReadSettings();
     // 10. kW, with its click action.
     power_.Combo1()->setCurrentIndex(0);
     power_.Combo1_Click();
@@ -120,6 +122,9 @@ void frm_main::ConnectHandlers() {
     connect(mnuzoomstretch_, &QAction::triggered, this, &frm_main::ZoomToStretch);
     connect(mnuzoomall_, &QAction::triggered, this, &frm_main::ShowWholeRecording);
     connect(mnufindruns_, &QAction::triggered, this, &frm_main::FindRuns);
+    correction_->showMessage = [this](MessageIcon icon, const std::string& text) {
+        ShowMessage(icon, text);
+    };
     foundRuns_->chosen = [this](const FoundRun& run) {
         if (!progress_.Running()) speedChart_.ShowStretch(run.from, run.to);
     };

@@ -18,6 +18,7 @@
 
 #include "analysis/pulse_detection.h"
 #include "app/command_state.h"
+#include "app/correction_menu.h"
 #include "app/found_runs_menu.h"
 #include "app/power_panel.h"
 #include "app/program_version.h"
@@ -208,6 +209,7 @@ class frm_main : public QMainWindow {
     QAction* mnufindruns_ = nullptr;
     QMenu* mnuruns_ = nullptr;
     std::unique_ptr<FoundRunsMenu> foundRuns_;
+    std::unique_ptr<CorrectionMenu> correction_;
     CommandState commands_;
     bool waitCursor_ = false;
 };

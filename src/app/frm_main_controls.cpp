@@ -120,6 +120,8 @@ void frm_main::BuildMenus() {
     addAction(mnuzoomstretch_);
     addAction(mnuzoomall_);
     addAction(mnufindruns_);
+    correction_ = std::make_unique<CorrectionMenu>(power_, settings_, trans_);
+    correction_->Build(this, bar, nullptr);
     QMenu* lang = bar->addMenu(QStringLiteral("Language"));
     lang->setObjectName(QStringLiteral("mnulang"));
     lang->menuAction()->setObjectName(QStringLiteral("mnulang"));

@@ -115,6 +115,7 @@ void frm_main::MyButton11_Click() {
     inputs.vehicle = ReadVehicleInputs();
     inputs.date = UserShortDate();
     inputs.decimalSeparator = DecimalSeparator();
+    inputs.correctionLabel = power_.CorrectionLabelText();
     // Built anew at every opening and discarded when closed, so each opening writes a fresh page.
     frm_tisk preview(state_, trans_, inputs, messages_, this);
     preview.exec();

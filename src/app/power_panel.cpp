@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 
 #include "base/colors.h"
+#include "base/numbers.h"
 #include "power/power_chart.h"
 #include "power/power_update.h"
 #include "ui/power_chart_surface.h"
@@ -181,6 +182,12 @@ void PowerPanel::Update() {
     inputs.vehicle = ReadVehicleInputs();
     inputs.decimalSeparator = UserDecimalSeparator();
     inputs.version = version_;
+    const CorrectionOutcome correction =
+        CheckCorrection(CorrectionFormulaOf(standard_), ReadNumber(inputs.vehicle.temperature),
+                        ReadNumber(inputs.vehicle.pressure), humidity_);
+    // The program's own factor is worked out by the computation itself, as it always was.
+    if (!correction.own) inputs.correctionFactor = correction.factor;
+    inputs.correctionLabel = CorrectionLabelText();
     SurfaceCanvas& canvas = !Frame6_->isHidden() ? *pct22Canvas_ : *pct2Canvas_;
     const PowerUpdateResult r = RunPowerUpdate(m_.state(), canvas, trans_, inputs);
     maxPowerText_ = r.maxPowerText;
@@ -189,13 +196,36 @@ void PowerPanel::Update() {
     // Results that stopped part way, or of a stretch too coarsely placed on the chart's view,
     // are wrong: say so.
     Label14_->setVisible(m_.ChartReady() &&
-                         (!r.power.complete() || m_.CheckResolution(inputs.vehicle).tooCoarse));
+                         (!r.power.complete() || correction.refused() ||
+                          m_.CheckResolution(inputs.vehicle, inputs.correctionFactor).tooCoarse));
 }
 
 void PowerPanel::HideWarning() { Label14_->hide(); }
 
-void PowerPanel::Combo1_Click() {
+void PowerPanel::Recompute() {
     if (!m_.path().empty()) Update();
+}
+
+void PowerPanel::Combo1_Click() { Recompute(); }
+
+void PowerPanel::SetCorrection(CorrectionStandard standard, std::optional<double> humidity) {
+    standard_ = standard;
+    humidity_ = humidity;
+}
+
+std::string PowerPanel::CorrectionLabelText() const {
+    return CorrectionLabel(standard_, Translator(trans_));
+}
+
+std::optional<std::string> PowerPanel::CorrectionRefusal() const {
+    const VehicleInputs v = ReadVehicleInputs();
+    const CorrectionOutcome outcome =
+        CheckCorrection(CorrectionFormulaOf(standard_), ReadNumber(v.temperature),
+                        ReadNumber(v.pressure), humidity_);
+    if (!outcome.refused()) return std::nullopt;
+    return FillPlaceholders(
+        trans_.TranslateText("Norma %1 pro zadané počasí neplatí (teplota %2 °C, tlak %3 hPa)."),
+        {CorrectionTitle(standard_), v.temperature, v.pressure});
 }
 
 void PowerPanel::pct2_Click() {

@@ -15,6 +15,7 @@
 #include "app/window_look.h"
 #include "base/settings_store.h"
 #include "measurement/measurement.h"
+#include "power/correction_standards.h"
 #include "translation/trans.h"
 #include "ui/cool_grid1.h"
 #include "ui/drawing_surface.h"
@@ -56,6 +57,16 @@ class PowerPanel : public QObject {
     void DrawEmpty();
     // The power update: computes, draws the chart and fills the table.
     void Update();
+    // The same once a recording is open (the unit's and the correction's change).
+    void Recompute();
+
+    // The correction standard and the air's humidity (percent; nullopt: not known).
+    void SetCorrection(CorrectionStandard standard, std::optional<double> humidity);
+    // What the chart and the report say of the correction (empty for the program's own).
+    std::string CorrectionLabelText() const;
+    // Why the standard gives no factor at the weather in the boxes, translated; nullopt when it
+    // gives one.
+    std::optional<std::string> CorrectionRefusal() const;
     // Hides the flag over the chart (no results to flag).
     void HideWarning();
 
@@ -77,6 +88,8 @@ class PowerPanel : public QObject {
     QLabel* Label14_ = nullptr;  // "Výsledky jsou chybné !"
     CoolGrid1* CoolGrid11_ = nullptr;
     std::unique_ptr<SurfaceCanvas> pct2Canvas_, pct22Canvas_;
+    CorrectionStandard standard_ = CorrectionStandard::SaeJ1349;
+    std::optional<double> humidity_;
     std::string maxPowerText_;
     std::string maxTorqueText_;
 };

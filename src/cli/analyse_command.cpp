@@ -353,12 +353,14 @@ int RunAnalyse(AnalyseOptions& o) {
     }
     const StretchSampling& stretch = measurement.SampleStretch();
     const std::optional<double> factor = correction.own ? std::nullopt : correction.factor;
+    // The chart and the report name a correction other than the program's own.
+    const std::string correctionLabel = CorrectionLabel(correction.formula->standard, translate);
     // The chart's power update computes the power itself; without a drawn output it is computed
     // here. One application object for every drawn output: a second one would not draw alike.
     const auto drawn = drawing ? drawingModule->start(ProgramFolder()) : nullptr;
-    const PowerResult power = drawn
-                                  ? drawn->Draw(state, o.drawing.lang, o.vehicle, separator, factor)
-                                  : measurement.ComputePower(o.vehicle, factor);
+    const PowerResult power =
+        drawn ? drawn->Draw(state, o.drawing.lang, o.vehicle, separator, factor, correctionLabel)
+              : measurement.ComputePower(o.vehicle, factor);
 
     // A stopped computation is checked too: on a coarse chart the stop is the chart's doing.
     const ResolutionCheck resolution = measurement.CheckResolution(o.vehicle, factor);
@@ -424,7 +426,7 @@ int RunAnalyse(AnalyseOptions& o) {
     if (drawn) {
         // Drawn once for the chart file and the report alike.
         if (drawn->WriteChart(o.drawing) != kExitOk) status = kExitFile;
-        if (drawn->WriteReport(o.report, state, o.vehicle, separator) != kExitOk)
+        if (drawn->WriteReport(o.report, state, o.vehicle, separator, correctionLabel) != kExitOk)
             status = kExitFile;
     }
     return status;

@@ -29,7 +29,7 @@ inline constexpr char kModuleEntryName[] = "torqvista_cli_module";
 using ModuleEntry = const void* (*)(const char* key);
 
 #define TORQVISTA_CLI_MODULE_KEY_(name, major, minor, patch) \
-    name " " #major "." #minor "." #patch " interface 1"
+    name " " #major "." #minor "." #patch " interface 2"
 #define TORQVISTA_CLI_MODULE_KEY(name)                                                \
     TORQVISTA_CLI_MODULE_KEY_(name, TORQVISTA_VERSION_MAJOR, TORQVISTA_VERSION_MINOR, \
                               TORQVISTA_VERSION_PATCH)
@@ -43,12 +43,14 @@ class DrawnOutputs {
     // computation it ran.
     virtual PowerResult Draw(WorkingState& state, const std::string& lang,
                              const VehicleInputs& vehicle, char decimalSeparator,
-                             std::optional<double> correctionFactor) = 0;
+                             std::optional<double> correctionFactor,
+                             const std::string& correctionLabel) = 0;
     // Write the drawn chart and the report the options ask for. Each returns kExitOk, or
     // kExitFile with the message on stderr in the drawn texts' language.
     virtual int WriteChart(const DrawingOptions& options) = 0;
     virtual int WriteReport(const ReportOptions& options, WorkingState& state,
-                            const VehicleInputs& vehicle, char decimalSeparator) = 0;
+                            const VehicleInputs& vehicle, char decimalSeparator,
+                            const std::string& correctionLabel) = 0;
 };
 
 struct DrawingModule {

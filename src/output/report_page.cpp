@@ -152,6 +152,8 @@ std::vector<std::string> BuildReportPieces(const WorkingState& state, const Repo
            std::to_string(inputs.version.revision);
     p[3] = "</b> - " + T("výsledky testu") + " ]</legend>";
     p[4] = "<center>" + T("Soubor: ") + EscapeHtml(state.RecordingPath) + "</center><br>";
+    if (!inputs.correctionLabel.empty())
+        p[4] += "<center>" + EscapeHtml(inputs.correctionLabel) + "</center><br>";
     p[5] = "<table width=100%><tr><td width=100%><table>";
     p[6] = "<tr><td>" + T("Maximální výkon") + " :</td><td align=right>" +
            std::to_string(state.MaxPower) + EscapeHtml(inputs.unitText) + "</td><td>" + T("při") +

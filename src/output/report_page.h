@@ -34,6 +34,8 @@ struct ReportInputs {
     VehicleInputs vehicle;
     std::string date;  // today's date in the user's short date form
     char decimalSeparator = '.';
+    // The correction the results are corrected by, when not the program's own (CorrectionLabel).
+    std::string correctionLabel = {};
 };
 
 inline constexpr int kReportPieceCount = 20;

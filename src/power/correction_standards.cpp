@@ -50,6 +50,31 @@ const CorrectionFormula* FindCorrectionFormula(std::string_view name) {
     return nullptr;
 }
 
+const char* CorrectionTitle(CorrectionStandard standard) {
+    switch (standard) {
+        case CorrectionStandard::SaeJ1349:
+            return "SAE J1349";
+        case CorrectionStandard::Din70020:
+            return "DIN 70020";
+        case CorrectionStandard::Iso1585:
+            return "ISO 1585";
+        case CorrectionStandard::SaeJ607:
+            return "SAE J607";
+        case CorrectionStandard::None:
+            break;
+    }
+    return "Bez korekce";
+}
+
+std::string CorrectionLabel(CorrectionStandard standard, const TextTranslator& translate) {
+    const auto text = [&translate](std::string_view czech) {
+        return translate ? translate(czech) : std::string(czech);
+    };
+    if (standard == CorrectionStandard::SaeJ1349) return {};
+    if (standard == CorrectionStandard::None) return text(CorrectionTitle(standard));
+    return text("Korekce:") + " " + CorrectionTitle(standard);
+}
+
 const CorrectionFormula& CorrectionFormulaOf(CorrectionStandard standard) {
     for (const auto& formula : kFormulas) {
         if (formula.standard == standard) return formula;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/file_error.h"
+
 namespace torqvista {
 
 enum class CorrectionStandard { SaeJ1349, Din70020, Iso1585, SaeJ607, None };
@@ -37,6 +39,12 @@ struct CorrectionFormula {
 std::span<const CorrectionFormula> CorrectionFormulas();
 
 const CorrectionFormula* FindCorrectionFormula(std::string_view name);
+
+// The standard's name as people write it ("DIN 70020"); for no correction, the Czech text.
+const char* CorrectionTitle(CorrectionStandard standard);
+// What the chart and the report say of the correction in the language of `translate`: nothing
+// for the program's own (SAE J1349), else "Korekce:" and the standard's name, or "Bez korekce".
+std::string CorrectionLabel(CorrectionStandard standard, const TextTranslator& translate = {});
 const CorrectionFormula& CorrectionFormulaOf(CorrectionStandard standard);
 
 // Saturation vapour pressure over water in hPa at t degrees Celsius (Magnus form, WMO constants).

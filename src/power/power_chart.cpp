@@ -167,6 +167,12 @@ std::string MaxTorqueText(Trans& trans, const WorkingState& state) {
            std::to_string(state.MaxTorqueRpm);
 }
 
+void DrawCorrectionLabel(ChartCanvas& S, const std::string& label) {
+    // Under the torque maximum, in the watermark's black.
+    S.SetFontBold(true);
+    Text(S, 30, 36, c::kWatermark, label);
+}
+
 void DrawMaximumTexts(ChartCanvas& S, const std::string& maxPowerText,
                       const std::string& maxTorqueText) {
     S.SetFontBold(true);

@@ -80,6 +80,9 @@ std::string MaxTorqueText(Trans& trans, const WorkingState& state);
 
 // Draws the two texts in bold: the power maximum at pixel (W / 15 − 130, 20) in red, the
 // torque maximum at (30, 20) in green.
+// Names the correction standard the results are corrected by (not the program's own).
+void DrawCorrectionLabel(ChartCanvas& S, const std::string& label);
+
 void DrawMaximumTexts(ChartCanvas& S, const std::string& maxPowerText,
                       const std::string& maxTorqueText);
 

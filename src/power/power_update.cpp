@@ -16,6 +16,7 @@ PowerUpdateResult RunPowerUpdate(WorkingState& state, ChartCanvas& S, Trans& tra
     result.maxPowerText = MaxPowerText(trans, inputs.vehicle.unit, state);
     result.maxTorqueText = MaxTorqueText(trans, state);
     DrawMaximumTexts(S, result.maxPowerText, result.maxTorqueText);
+    if (!inputs.correctionLabel.empty()) DrawCorrectionLabel(S, inputs.correctionLabel);
     return result;
 }
 

@@ -20,6 +20,8 @@ struct PowerUpdateInputs {
     ProgramVersion version;       // for the watermark
     // A named standard's correction factor (the command-line tool's); the window uses its own.
     std::optional<double> correctionFactor = std::nullopt;
+    // The correction the chart names when it is not the program's own (CorrectionLabel).
+    std::string correctionLabel = {};
 };
 
 struct PowerUpdateResult {

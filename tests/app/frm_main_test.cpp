@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, ListsBoxesAndMenusCarryTheirCaptionsForAssistiveTechnolog
     EXPECT_EQ(label(Control("txtvzorku")), "po dobu               vzorků");
     EXPECT_EQ(label(Control("txtvyska")), "Nadmořská výška:");
     EXPECT_EQ(label(Control("r1")), "Rozměr kola:");
-    EXPECT_EQ(menuNames(), std::vector<std::string>({"Soubor", "Zobrazení", "Language"}));
+    EXPECT_EQ(menuNames(), std::vector<std::string>({"Soubor", "Zobrazení", "Korekce", "Language"}));
     // A frame inside another is named by its own caption, not by the frame around it.
     auto name = [](QObject* o) {
         return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name).toStdString();
@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, ListsBoxesAndMenusCarryTheirCaptionsForAssistiveTechnolog
     ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 1; }));
     EXPECT_EQ(label(Control("tvaha")), Control<QLabel>("Label18")->text().toStdString());
     EXPECT_NE(Control<QLabel>("Label18")->text(), QStringLiteral("Váha vozu v kg:"));
-    EXPECT_EQ(menuNames(), std::vector<std::string>({"File", "View", "Language"}));
+    EXPECT_EQ(menuNames(), std::vector<std::string>({"File", "View", "Correction", "Language"}));
     EXPECT_EQ(name(Control("Frame1")), Control<QGroupBox>("Frame1")->title().toStdString());
 }
 

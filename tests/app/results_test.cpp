@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDate>
 #include <QGroupBox>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPrintDialog>
@@ -516,22 +518,76 @@ TEST_F(ResultsTest, PreviewFollowsTheLanguage) {
     Click("MyButton11");
 }
 
+// The report and its chart are the tool's byte for byte, under the program's own correction and
+// under a standard chosen in "Korekce", which both name.
 TEST_F(ResultsTest, TheCommandLineToolWritesTheSameReportBytes) {
+    struct Case {
+        const char* standard;
+        const char* named;  // what the page says of the correction; empty: nothing
+    };
     Measure();
-    WhileModal([](QWidget* modal) { modal->close(); });
-    Click("MyButton11");
-    const std::string html = Read(Path("_report.html"));
-    const std::string bmp = Read(Path("_report.bmp"));
-    ASSERT_FALSE(html.empty());
-    fs::remove(Path("_report.html"));
-    fs::remove(Path("_report.bmp"));
+    for (const Case& c : {Case{"sae-j1349", ""}, Case{"din70020", "Korekce: DIN 70020"},
+                          Case{"none", "Bez korekce"}}) {
+        SCOPED_TRACE(c.standard);
+        Control<QAction>((std::string("mnukorekce_") + c.standard).c_str())->trigger();
+        WhileModal([](QWidget* modal) { modal->close(); });
+        Click("MyButton11");
+        const std::string html = Read(Path("_report.html"));
+        const std::string bmp = Read(Path("_report.bmp"));
+        ASSERT_FALSE(html.empty());
+        EXPECT_EQ(*c.named == 0, Cp1250ToUtf8(html).find("Korekce") == std::string::npos &&
+                                     Cp1250ToUtf8(html).find("Bez korekce") == std::string::npos);
+        if (*c.named != 0) {
+            EXPECT_NE(Cp1250ToUtf8(html).find(c.named), std::string::npos);
+        }
+        fs::remove(Path("_report.html"));
+        fs::remove(Path("_report.bmp"));
 
-    const auto run =
-        test::RunCli({"analyse", recording.string(), "--report", "--lang", "CZ",
-                      "--decimal-separator", std::string(1, window()->DecimalSeparator())});
-    ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Read(Path("_report.html")), html);
-    EXPECT_EQ(Read(Path("_report.bmp")), bmp);
+        const auto run = test::RunCli({"analyse", recording.string(), "--report", "--lang", "CZ",
+                                       "--correction", c.standard, "--decimal-separator",
+                                       std::string(1, window()->DecimalSeparator())});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(Read(Path("_report.html")), html);
+        EXPECT_EQ(Read(Path("_report.bmp")), bmp);
+    }
+}
+
+// The standard chosen is kept in the settings and comes back with a new window; weather it does
+// not hold for is said when it is chosen and flags the results; a humidity that is no percentage
+// is refused.
+TEST_F(ResultsTest, TheCorrectionIsKeptAndItsWeatherChecked) {
+    Measure();
+    const std::string own = window()->MaxPowerText();
+    Control<QAction>("mnukorekce_din70020")->trigger();
+    EXPECT_NE(window()->MaxPowerText(), own);
+    EXPECT_TRUE(messages.shown.empty());
+    const auto stored = settings.ReadSection("Torqvista", "Settings");
+    ASSERT_TRUE(stored);
+    EXPECT_NE(std::find(stored->begin(), stored->end(),
+                        std::pair<std::string, std::string>{"Correction", "din70020"}),
+              stored->end());
+    session->SwitchLanguage(QStringLiteral("EN"));
+    EXPECT_TRUE(Control<QAction>("mnukorekce_din70020")->isChecked());
+    Measure();
+    EXPECT_FALSE(Control<QLabel>("Label14")->isVisible());
+
+    Control<QLineEdit>("txtteplota")->setText(QStringLiteral("80"));
+    EXPECT_TRUE(Control<QLabel>("Label14")->isVisible());
+    Control<QAction>("mnukorekce_din70020")->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_NE(messages.shown[0].text.find("DIN 70020"), std::string::npos);
+    EXPECT_NE(messages.shown[0].text.find("80"), std::string::npos);
+
+    messages.shown.clear();
+    WhileModal([](QWidget* modal) {
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setTextValue(QStringLiteral("150"));
+        dialog->accept();
+    });
+    Control<QAction>("mnuvlhkost")->trigger();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, "The air humidity must be a number from 0 to 100.");
 }
 
 // The tool takes the decimal separator from the same place as the window and as its own date:

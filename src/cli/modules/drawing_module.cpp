@@ -68,13 +68,15 @@ class ToolkitDrawnOutputs final : public DrawnOutputs {
     }
 
     PowerResult Draw(WorkingState& state, const std::string& lang, const VehicleInputs& vehicle,
-                     char decimalSeparator, std::optional<double> correctionFactor) override {
+                     char decimalSeparator, std::optional<double> correctionFactor,
+                     const std::string& correctionLabel) override {
         trans_ = std::make_unique<Trans>(programFolder_);
         trans_->Language = lang;
         pct2_ = MakePowerChartSurface();
         SurfaceCanvas canvas(*pct2_);
-        return RunPowerUpdate(state, canvas, *trans_,
-                              {vehicle, decimalSeparator, ToolVersion(), correctionFactor})
+        return RunPowerUpdate(
+                   state, canvas, *trans_,
+                   {vehicle, decimalSeparator, ToolVersion(), correctionFactor, correctionLabel})
             .power;
     }
 
@@ -86,7 +88,7 @@ class ToolkitDrawnOutputs final : public DrawnOutputs {
     }
 
     int WriteReport(const ReportOptions& options, WorkingState& state, const VehicleInputs& vehicle,
-                    char decimalSeparator) override {
+                    char decimalSeparator, const std::string& correctionLabel) override {
         if (!options.any()) return kExitOk;
         state.RecordingPath = FullRecordingPath(state.RecordingPath);
 
@@ -96,6 +98,7 @@ class ToolkitDrawnOutputs final : public DrawnOutputs {
         inputs.vehicle = vehicle;
         inputs.date = UserShortDate();
         inputs.decimalSeparator = decimalSeparator;
+        inputs.correctionLabel = correctionLabel;
         const std::string page = BuildReportPage(state, inputs, *trans_);
 
         const auto htmlPath = PathFromUtf8(ReportHtmlPath(state.RecordingPath));
