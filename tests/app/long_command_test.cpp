@@ -18,9 +18,14 @@
 namespace torqvista {
 namespace {
 
-// Handles events until the command's finish has been handled: the posted finish wakes the loop.
+// Handles events until the command's finish has been handled. The loop does not sleep until an
+// event wakes it: the wake-up would order the threads for the thread sanitizer, which must see
+// the command's own hand-over alone.
 void WaitForFinish(const LongCommand& command) {
-    while (command.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (command.Running()) {
+        QCoreApplication::processEvents();
+        std::this_thread::yield();
+    }
 }
 
 TEST(LongCommand, WorkRunsOnAWorkerAndItsResultIsHandedBackOnTheReceiversThread) {
