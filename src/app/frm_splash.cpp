@@ -18,10 +18,12 @@ const QRect kLabelRect(271, 10, 121, 19);
 
 }  // namespace
 
-frm_splash::frm_splash(ProgramVersion version, std::function<QWidget*()> load)
+frm_splash::frm_splash(ProgramVersion version, std::function<QWidget*()> load,
+                       std::unique_ptr<Ticker> timer)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
       load_(std::move(load)),
-      picture_(SplashPicture()) {
+      picture_(SplashPicture()),
+      Timer1_(timer ? std::move(timer) : std::make_unique<QtTicker>(Qt::PreciseTimer)) {
     setObjectName(QStringLiteral("frm_splash"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAutoFillBackground(true);
@@ -42,13 +44,10 @@ frm_splash::frm_splash(ProgramVersion version, std::function<QWidget*()> load)
     Label1_->setFont(ClassicFont(QStringLiteral("MS Sans Serif"), 9.75, true));
 
     // When created: the timer runs, the label shows the version.
-    Timer1_.setObjectName(QStringLiteral("Timer1"));
-    Timer1_.setInterval(kIntervalMs);
-    // A coarse timer may fire up to a twentieth of its interval early.
-    Timer1_.setTimerType(Qt::PreciseTimer);
-    Timer1_.setSingleShot(true);
-    connect(&Timer1_, &QTimer::timeout, this, &frm_splash::Timer1_Timer);
-    Timer1_.start();
+    Timer1_->SetInterval(std::chrono::milliseconds(kIntervalMs));
+    Timer1_->SetSingleShot(true);
+    Timer1_->OnTick([this] { Timer1_Timer(); });
+    Timer1_->Start();
     Label1_->setText(QStringLiteral("version %1.%2.%3")
                          .arg(version.major)
                          .arg(version.minor)
@@ -63,7 +62,7 @@ void frm_splash::paintEvent(QPaintEvent*) {
 }
 
 void frm_splash::Timer1_Timer() {
-    Timer1_.stop();
+    Timer1_->Stop();
     QWidget* main = load_ ? load_() : nullptr;
     // Hiding rather than closing: the program must not take the splash for its last window.
     hide();

@@ -4,11 +4,12 @@
 // (whose start-up reads the language only now), unloads itself and shows the main window.
 
 #include <QLabel>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "power/power_chart.h"
+#include "ui/ticker.h"
 
 namespace torqvista {
 
@@ -19,11 +20,15 @@ class frm_splash : public QWidget {
     static constexpr int kIntervalMs = 5000;
 
     // `load` builds the main window without showing it and returns it; the splash shows it.
-    frm_splash(ProgramVersion version, std::function<QWidget*()> load);
+    // `timer` times the hand-over: by default a precise QtTicker, as a coarse timer may fire up
+    // to a twentieth of its interval early; a test passes one it fires itself.
+    frm_splash(ProgramVersion version, std::function<QWidget*()> load,
+               std::unique_ptr<Ticker> timer = nullptr);
 
-    // The hand-over interval; tests use a short one.
-    void setInterval(int ms) { Timer1_.setInterval(ms); }
-    int interval() const { return Timer1_.interval(); }
+    // The hand-over interval.
+    void setInterval(int ms) { Timer1_->SetInterval(std::chrono::milliseconds(ms)); }
+    int interval() const { return static_cast<int>(Timer1_->Interval().count()); }
+    const Ticker& timer() const { return *Timer1_; }
 
   signals:
     // The main window is built and shown; the splash is about to be deleted.
@@ -38,7 +43,7 @@ class frm_splash : public QWidget {
     std::function<QWidget*()> load_;
     QImage picture_;
     QLabel* Label1_ = nullptr;
-    QTimer Timer1_;
+    std::unique_ptr<Ticker> Timer1_;
 };
 
 }  // namespace torqvista

@@ -6,6 +6,23 @@
 
 namespace torqvista {
 
+// A plain object with a slot invoked by name: posting it allocates and fills the event inside Qt,
+// and the call reads nothing the worker wrote.
+class LongCommand::Relay : public QObject {
+    Q_OBJECT
+  public:
+    explicit Relay(LongCommand& command) : command_(command) {}
+  public slots:
+    void finish() { command_.Finish(); }
+
+  private:
+    LongCommand& command_;
+};
+
+LongCommand::LongCommand() : relay_(std::make_unique<Relay>(*this)) {}
+
+LongCommand::~LongCommand() { Cancel(); }
+
 bool LongCommand::Start(QObject* receiver, std::function<void()> work, std::function<void()> done) {
     if (running_) return false;
     if (thread_.joinable()) thread_.join();
@@ -14,9 +31,11 @@ bool LongCommand::Start(QObject* receiver, std::function<void()> work, std::func
     fraction_ = 0;
     phase_ = 0;
     done_ = std::move(done);
+    receiver_ = receiver;
+    if (receiver != nullptr && relay_->thread() != receiver->thread())
+        relay_->moveToThread(receiver->thread());
     const std::uint64_t generation = ++generation_;
-    QPointer<QObject> target(receiver);
-    thread_ = std::thread([this, target, generation, work = std::move(work)] {
+    thread_ = std::thread([this, generation, work = std::move(work)] {
         // A save into a FIFO nobody reads must not hold Cancel() for ever.
         const AbandonableWrites abandonable(cancel_);
         try {
@@ -24,22 +43,21 @@ bool LongCommand::Start(QObject* receiver, std::function<void()> work, std::func
         } catch (const LongCommandCancelled&) {
             return;  // Cancel() is waiting for the thread; nothing is handed back.
         }
-        // The receiver lives on the UI thread; the queued call is dropped if it is gone.
-        if (target) {
-            QMetaObject::invokeMethod(
-                target, [this, generation] { Finish(generation); }, Qt::QueuedConnection);
-        }
+        finished_.store(generation, std::memory_order_release);
+        QMetaObject::invokeMethod(relay_.get(), "finish", Qt::QueuedConnection);
     });
     return true;
 }
 
-void LongCommand::Finish(std::uint64_t generation) {
-    if (!running_ || generation != generation_) return;
+void LongCommand::Finish() {
+    // A finish of a cancelled command, or one already handled, does nothing.
+    if (!running_ || finished_.load(std::memory_order_acquire) != generation_) return;
     if (thread_.joinable()) thread_.join();
     running_ = false;
     auto done = std::move(done_);
     done_ = nullptr;
-    if (done) done();
+    // The receiver is gone: the result is dropped.
+    if (done && receiver_) done();
 }
 
 void LongCommand::Cancel() {
@@ -72,3 +90,5 @@ void LongCommand::ReadLiveInputs(LiveDetectionInputs& live) const {
 }
 
 }  // namespace torqvista
+
+#include "long_command.moc"

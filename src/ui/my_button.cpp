@@ -47,14 +47,20 @@ constexpr int kTextFlags = Qt::AlignHCenter | Qt::TextWordWrap | Qt::TextShowMne
 MyButton::MyButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    overTimer_.setObjectName(QStringLiteral("OverTimer"));
-    overTimer_.setInterval(kOverTimerMs);
-    connect(&overTimer_, &QTimer::timeout, this, &MyButton::checkHover);
+    setOverTimer(std::make_unique<QtTicker>());
     connect(this, &QAbstractButton::clicked, this, &MyButton::afterClick);
 }
 
 MyButton::MyButton(const QString& caption, QWidget* parent) : MyButton(parent) {
     setCaption(caption);
+}
+
+void MyButton::setOverTimer(std::unique_ptr<Ticker> timer) {
+    const bool running = overTimer_ && overTimer_->Active();
+    overTimer_ = std::move(timer);
+    overTimer_->SetInterval(std::chrono::milliseconds(kOverTimerMs));
+    overTimer_->OnTick([this] { checkHover(); });
+    if (running) overTimer_->Start();
 }
 
 void MyButton::setRaised(bool raised) {
@@ -241,12 +247,12 @@ void MyButton::changeEvent(QEvent* e) {
 void MyButton::beginHover() {
     if (hovered_ || !isEnabled()) return;
     hovered_ = true;
-    overTimer_.start();
+    overTimer_->Start();
     update();
 }
 
 void MyButton::endHover() {
-    overTimer_.stop();
+    overTimer_->Stop();
     if (!hovered_) return;
     hovered_ = false;
     update();

@@ -8,7 +8,9 @@
 #include <QAbstractButton>
 #include <QPixmap>
 #include <QString>
-#include <QTimer>
+#include <memory>
+
+#include "ui/ticker.h"
 
 namespace torqvista {
 
@@ -42,6 +44,9 @@ class MyButton : public QAbstractButton {
     void setHoverPicture(const QPixmap& picture);
 
     bool isHovered() const { return hovered_; }
+    // The hover check's timer (OverTimer): a QtTicker unless replaced, e.g. by a test's own.
+    void setOverTimer(std::unique_ptr<Ticker> timer);
+    const Ticker& overTimer() const { return *overTimer_; }
     QSize sizeHint() const override;
 
   signals:
@@ -74,7 +79,7 @@ class MyButton : public QAbstractButton {
     QPixmap hoverPicture_;
     bool hovered_ = false;
     Qt::MouseButton pressButton_ = Qt::NoButton;
-    QTimer overTimer_;
+    std::unique_ptr<Ticker> overTimer_;
 };
 
 }  // namespace torqvista

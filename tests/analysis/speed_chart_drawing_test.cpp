@@ -5,9 +5,8 @@
 #include <algorithm>
 
 #include "analysis/fake_canvas.h"
-#include "analysis/mouse_buttons.h"
 #include "analysis/signal_view.h"
-#include "analysis/speed_chart_mouse.h"
+#include "analysis/speed_chart_fixture.h"
 #include "base/colors.h"
 #include "base/numbers.h"
 #include "simulation/simulated_analysis.h"
@@ -16,39 +15,14 @@ namespace torqvista {
 namespace {
 
 using Op = FakeCanvas::Op;
+using test::DenseSeries;
+using test::Pictures;
 
 constexpr std::uint32_t kWhite = Rgb(255, 255, 255);
 constexpr std::uint32_t kGrey = Rgb(192, 192, 192);
 constexpr std::uint32_t kLightRed = Rgb(255, 192, 192);
 constexpr std::uint32_t kLightGreen = Rgb(192, 255, 192);
 constexpr std::uint32_t kBlue = 0x00FF0000u;
-
-// The pictures of the analysis at the window's sizes.
-struct Pictures {
-    FakeCanvas pct{508, 252, 2};
-    FakeCanvas pct2{275, 248, 2};
-    FakeCanvas pct4{229, 182, 2};
-    FakeCanvas pcttmp{508, 252, 2};
-    FakeCanvas pcttmp2{289, 233};
-    FakeCanvas picture3{290, 181, 2};
-    AnalysisCharts Charts() { return {pct, pct2, pct4, pcttmp, pcttmp2}; }
-};
-
-// Pulses every 0.02 s to 11.98 s, alternating 3000 and 3500 rpm, ceiling 4000: two or three
-// pulses share each 2-pixel column, so the columns show a spread.
-WorkingState DenseSeries(int pulses = 600) {
-    WorkingState state;
-    for (int g = 0; g < pulses; ++g) {
-        state.PulseTime.push_back(0.02f * static_cast<float>(g));
-        state.PulseRpm.push_back(g == 0 ? 0.0f : (g % 2 ? 3000.0f : 3500.0f));
-        state.PulseValid.push_back(g > 0);
-        state.PulseSample.push_back(static_cast<float>(882 * g));
-    }
-    state.PulseCount = static_cast<float>(pulses);
-    state.RpmCeiling = 4000;
-    state.ChartsReady = true;
-    return state;
-}
 
 int Row(double twips) { return static_cast<int>(RoundHalfEven(twips / 15)); }
 
@@ -188,96 +162,6 @@ TEST(RedrawTest, RestoresTheBackgroundAndDrawsTheBlueCurve) {
     EXPECT_FALSE(Redraw(pct, p.pcttmp, state, vars));
     EXPECT_TRUE(pct.calls.empty());
     EXPECT_EQ(state.CurveLast, 0);
-}
-
-TEST(SpeedChartMouseTest, PressPlacesAMarkerAndResamplesForTheRangeMarkers) {
-    const WorkingState analysed = DenseSeries();
-    WorkingState none;
-    WorkingState zeroTenth = DenseSeries(11);
-    zeroTenth.PulseTime[10] = 0;
-    struct Case {
-        int button;
-        const WorkingState* state;
-        ChartMarker marker;
-        bool sample;
-    };
-    const Case cases[] = {
-        {kLeftButton, &analysed, ChartMarker::Limit1, true},
-        {kRightButton, &analysed, ChartMarker::Limit2, true},
-        {kMiddleButton, &analysed, ChartMarker::Posit, false},
-        {kLeftButton, &none, ChartMarker::Limit1, false},
-        {kRightButton, &zeroTenth, ChartMarker::Limit2, false},
-        {8, &analysed, ChartMarker::None, false},
-    };
-    for (const Case& c : cases) {
-        const ChartMouseDown down = SpeedChartMouseDown(c.button, 37, *c.state);
-        EXPECT_EQ(down.marker, c.marker) << c.button;
-        EXPECT_EQ(down.sampleStretch, c.sample) << c.button;
-        if (c.marker != ChartMarker::None) {
-            EXPECT_EQ(down.offsetTwips, 555) << c.button;
-        }
-    }
-}
-
-TEST(SpeedChartMouseTest, MiddleDragMovesPositInsideTheChart) {
-    MainWindowVars vars;
-    vars.PointCount = 10;
-    struct Case {
-        int buttons;
-        double x;
-        const char* caption;
-        bool moves;
-        double offset;
-        bool dig;
-    };
-    const Case cases[] = {
-        {kMiddleButton, 100, "C:/runs/a.wav", true, 1500, false},
-        {kMiddleButton, -4, "C:/runs/a.wav", true, 0, false},
-        {kMiddleButton, 600, "C:/runs/a.wav", true, 7620, false},
-        {kMiddleButton, 100, "C:/runs/a.dig", true, 1500, true},
-        {kMiddleButton, 100, "C:/runs/a.DIG", true, 1500, false},
-        {kMiddleButton | kLeftButton, 100, "a.wav", false, 0, false},
-        {kLeftButton, 100, "a.wav", false, 0, false},
-    };
-    for (const Case& c : cases) {
-        const ChartMouseMove move = SpeedChartMouseMove(c.buttons, c.x, vars, c.caption);
-        EXPECT_EQ(move.movePosit, c.moves) << c.x << c.caption;
-        EXPECT_EQ(move.positOffsetTwips, c.offset) << c.x << c.caption;
-        EXPECT_EQ(move.dig, c.dig) << c.caption;
-        EXPECT_EQ(move.redrawViews, c.moves && !c.dig) << c.caption;
-    }
-    // No sampled points: tracking is off.
-    EXPECT_FALSE(SpeedChartMouseMove(kMiddleButton, 100, MainWindowVars{}, "a.wav").movePosit);
-}
-
-TEST(SpeedChartMouseTest, FollowingTheMarkerRedrawsTheViewsOrGreysTheSignal) {
-    WorkingState state = DenseSeries();
-    state.SampleBuffer.assign(600000, 128);
-    state.ColumnPulse.assign(300, 0);
-    state.ColumnPulse[76] = 10;
-    MainWindowVars vars;
-    vars.PointCount = 5;
-
-    Pictures p;
-    const ChartMouseMove move = SpeedChartMouseMove(kMiddleButton, 152, vars, "run.wav");
-    const std::string tag = FollowMarker(move, p.picture3, p.pct4, p.pcttmp2, state, false, "");
-    EXPECT_EQ(tag, "8740");  // pulse 10 at sample 8820
-    EXPECT_EQ(p.picture3.CallsOf(Op::Line).size(), 290u);
-    EXPECT_EQ(p.pct4.CallsOf(Op::FilledBox).size(), 46u);
-
-    Pictures dig;
-    const ChartMouseMove digMove = SpeedChartMouseMove(kMiddleButton, 152, vars, "run.dig");
-    EXPECT_EQ(FollowMarker(digMove, dig.picture3, dig.pct4, dig.pcttmp2, state, false, "7"), "7");
-    EXPECT_EQ(dig.picture3.BackColor(), Rgb(220, 220, 220));
-    EXPECT_EQ(dig.picture3.Pixel(100, 100), Rgb(220, 220, 220));
-    EXPECT_TRUE(dig.picture3.CallsOf(Op::Line).empty());
-    EXPECT_TRUE(dig.pct4.calls.empty());
-
-    Pictures still;
-    EXPECT_EQ(FollowMarker(ChartMouseMove{}, still.picture3, still.pct4, still.pcttmp2, state,
-                           false, "7"),
-              "7");
-    EXPECT_TRUE(still.picture3.calls.empty());
 }
 
 // The whole chart flow of an analysis on a simulated run: the curve is blue on the chart, the

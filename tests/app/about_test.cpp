@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
@@ -23,6 +22,7 @@
 #include "app/program_session.h"
 #include "app/splash_picture.h"
 #include "support/main_window_fixture.h"
+#include "support/manual_ticker.h"
 #include "support/readable_layout.h"
 #include "support/temp_dir.h"
 #include "ui/qt_settings_store.h"
@@ -68,10 +68,13 @@ class AboutTest : public test::MainWindowFixture<test::NoChooser, test::NoMessag
 };
 
 TEST_F(AboutTest, SplashHandsOverAfterItsIntervalAndTheLanguageIsReadOnlyThen) {
-    QPointer<frm_splash> splash =
-        new frm_splash(kProgramVersion, [this] { return static_cast<QWidget*>(session->Start()); });
+    auto ticker = std::make_unique<test::ManualTicker>();
+    test::ManualTicker* timer = ticker.get();
+    QPointer<frm_splash> splash = new frm_splash(
+        kProgramVersion, [this] { return static_cast<QWidget*>(session->Start()); },
+        std::move(ticker));
     EXPECT_EQ(splash->interval(), 5000);
-    splash->setInterval(300);
+    EXPECT_TRUE(timer->Active());
     splash->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(splash));
 
@@ -83,35 +86,56 @@ TEST_F(AboutTest, SplashHandsOverAfterItsIntervalAndTheLanguageIsReadOnlyThen) {
     EXPECT_LE((splash->geometry().center() - screen.center()).manhattanLength(), 2);
 
     // The language chosen while the splash stands is the one the main window comes up in.
-    QTest::qWait(50);
+    QCoreApplication::processEvents();
     EXPECT_EQ(session->window(), nullptr);
     ASSERT_TRUE(settings.SaveValue("Torqvista", "Settings", "Language", "EN"));
 
-    QTRY_VERIFY_WITH_TIMEOUT(session->window() != nullptr, 3000);
+    ASSERT_TRUE(timer->Fire());  // the interval has passed
+    ASSERT_NE(session->window(), nullptr);
     frm_main* main = session->window();
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(session->trans().Language, "EN");
     EXPECT_EQ(Child<QAbstractButton>(main, "MyButton3")->text(), QStringLiteral("Open file"));
-    QTRY_VERIFY(splash.isNull());
+    EXPECT_FALSE(splash->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
 }
 
-// The splash stands its whole interval: never handing over early, as a coarse timer may (by up
-// to a twentieth of the interval).
+// The splash stands its whole interval: one precise single shot of 5000 ms (a coarse timer may
+// fire up to a twentieth of its interval early), and nothing hands over before it ticks.
 TEST_F(AboutTest, SplashNeverHandsOverBeforeItsInterval) {
-    QElapsedTimer standing;
+    {
+        frm_splash splash(kProgramVersion, [] { return nullptr; });
+        const auto* timer = dynamic_cast<const QtTicker*>(&splash.timer());
+        ASSERT_NE(timer, nullptr);
+        EXPECT_EQ(timer->TimerType(), Qt::PreciseTimer);
+        EXPECT_TRUE(timer->Active());
+        EXPECT_TRUE(timer->SingleShot());
+        EXPECT_EQ(timer->Interval(), std::chrono::milliseconds(5000));
+    }
+
+    auto ticker = std::make_unique<test::ManualTicker>();
+    test::ManualTicker* timer = ticker.get();
+    int handOvers = 0;
     QWidget* handedTo = nullptr;
-    qint64 stood = -1;
-    auto* splash = new frm_splash(kProgramVersion, [] { return new QWidget; });
-    standing.start();  // after the timer started: this undercounts, never overcounts
-    splash->setInterval(1000);
+    auto* splash = new frm_splash(
+        kProgramVersion, [] { return new QWidget; }, std::move(ticker));
     QObject::connect(splash, &frm_splash::handedOver, [&](QWidget* main) {
-        stood = standing.elapsed();
+        ++handOvers;
         handedTo = main;
     });
     splash->show();
-    QTRY_VERIFY_WITH_TIMEOUT(handedTo != nullptr, 3000);
-    EXPECT_GE(stood, 1000);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(handOvers, 0);
+    EXPECT_EQ(timer->starts, 1);
+    ASSERT_TRUE(timer->Fire());
+    EXPECT_EQ(handOvers, 1);
+    ASSERT_NE(handedTo, nullptr);
+    EXPECT_TRUE(handedTo->isVisible());
+    EXPECT_FALSE(timer->Fire());  // a single shot
+    EXPECT_EQ(handOvers, 1);
     delete handedTo;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(AboutTest, SplashPictureShowsTheNameAndTwoCurves) {

@@ -1,6 +1,9 @@
 #include "base/file_io.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <barrier>
 #include <filesystem>
@@ -13,8 +16,19 @@
 namespace torqvista {
 namespace {
 
+namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::TempDir;
+
+std::string Read(const fs::path& path) {
+    const auto bytes = test::ReadBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::size_t Entries(const fs::path& folder) {
+    return static_cast<std::size_t>(
+        std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
+}
 
 TEST(FileIo, ReadsWholeFilesAndNamesTheFileOnFailure) {
     TempDir dir;
@@ -62,6 +76,81 @@ TEST(FileIo, ConcurrentWritersOfAHardLinkedFileLeaveOneWholeContent) {
         ASSERT_TRUE(whole) << "round " << round << ": " << now.size() << " bytes, starting "
                            << now.front() << ", ending " << now.back();
         ASSERT_EQ(std::filesystem::hard_link_count(first), 2u);
+    }
+}
+
+// A process ended by SIGTERM while it writes leaves the old or the new file, never a part of one
+// or a temporary file, wherever the signal falls.
+TEST(FileWriters, TerminationDuringAWriteLeavesTheOldOrTheNewFileAndNothingElse) {
+    TempDir dir;
+    const auto target = dir / "out";
+    const std::string content(32 << 20, 'n');
+    for (const int delayMs : {0, 5, 20, 60}) {
+        SCOPED_TRACE(delayMs);
+        test::WriteBytes(target, {'o', 'l', 'd'});
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (;;) WriteFileAtomically(target, content);
+        }
+        ::usleep(static_cast<useconds_t>(delayMs) * 1000);
+        ::kill(pid, SIGTERM);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status));
+        const std::string now = Read(target);
+        EXPECT_TRUE(now == "old" || now == content) << now.size();
+        EXPECT_EQ(Entries(dir.path()), 1u);
+    }
+}
+
+// A command cancelled while it streams its output (its progress callback throws) leaves the old
+// file as it was and nothing else.
+TEST(FileWriters, ACancelledStreamedWriteKeepsTheOldFileAndLeavesNothingBehind) {
+    struct Cancelled {};
+    for (const bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked ? "hard-linked" : "replaced");
+        TempDir dir;
+        const auto target = dir / "out";
+        test::WriteBytes(target, {'o', 'l', 'd'});
+        if (hardLinked) fs::create_hard_link(target, dir / "other");
+        EXPECT_THROW(WriteStreamAtomically(target,
+                                           [](OutputSink& sink) -> bool {
+                                               sink.Append(std::string(100000, 'n'));
+                                               throw Cancelled{};
+                                           }),
+                     Cancelled);
+        EXPECT_EQ(Read(target), "old");
+        EXPECT_EQ(Entries(dir.path()), hardLinked ? 2u : 1u);
+    }
+}
+
+TEST(FileWriters, RefuseOutputsThatAreTheInputOrEachOther) {
+    TempDir dir;
+    test::WriteBytes(dir / "run.wav", {'r', 'u', 'n'});
+    fs::create_directory(dir / "sub");
+    fs::create_symlink("run.wav", dir / "alias.wav");
+    fs::create_hard_link(dir / "run.wav", dir / "hard.wav");
+    const fs::path run = dir / "run.wav";
+    struct Case {
+        std::vector<fs::path> outputs;
+        std::vector<std::string> named;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {{dir / "a.json", dir / "b.dat"}, {}},
+        {{run}, {run.string()}},
+        {{dir / "sub" / ".." / "run.wav"}, {"sub/../run.wav", run.string()}},
+        {{dir / "a.json", dir / "alias.wav"}, {"alias.wav", run.string()}},
+        {{dir / "hard.wav"}, {"hard.wav", run.string()}},
+        {{dir / "new.dat", dir / "sub" / ".." / "new.dat"}, {"/new.dat", "sub/../new.dat"}},
+        {{dir / "x.dat", dir / "x.dat"}, {"x.dat"}},
+        {{"/dev/null", "/dev/null"}, {}},  // nothing to destroy
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.outputs.back().string());
+        const auto refusal = RefuseClashingOutputs({run}, c.outputs);
+        EXPECT_EQ(refusal.has_value(), !c.named.empty()) << refusal.value_or("");
+        for (const std::string& name : c.named)
+            EXPECT_NE(refusal.value_or("").find(name), std::string::npos) << *refusal;
     }
 }
 

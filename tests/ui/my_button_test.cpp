@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/colors.h"
+#include "support/manual_ticker.h"
 #include "ui/fonts.h"
 
 namespace torqvista {
@@ -25,12 +26,16 @@ const QRgb kShadow = Sys(kColorButtonShadow);
 const QRgb kDarkShadow = Sys(kColor3dDarkShadow);
 const QRgb kText = Sys(kColorButtonText);
 
-// A window with the button and a text box to take the focus away from it.
+// A window with the button and a text box to take the focus away from it. The button's hover
+// check runs when the test fires it.
 struct Window {
     Window() {
         host.resize(300, 200);
         button = new MyButton("&Otevři soubor", &host);
         button->setObjectName("MyButton3");
+        auto ticker = std::make_unique<test::ManualTicker>();
+        overTimer = ticker.get();
+        button->setOverTimer(std::move(ticker));
         button->setFont(ClassicFont("MS Sans Serif", 8.25));
         button->setGeometry(20, 20, 110, 25);
         other = new QLineEdit(&host);
@@ -41,13 +46,15 @@ struct Window {
         other->setFocus();
         // The pointer rests on an empty part of the window, whatever the test before left.
         QTest::mouseMove(&host, QPoint(250, 180));
-        EXPECT_TRUE(QTest::qWaitFor([this] { return !button->isHovered(); }, 500));
+        overTimer->Fire();
+        EXPECT_FALSE(button->isHovered());
     }
     QImage Shot() const { return button->grab().toImage(); }
 
     QWidget host;
     MyButton* button;
     QLineEdit* other;
+    test::ManualTicker* overTimer;
 };
 
 int Count(const QImage& image, QRgb color) {
@@ -191,9 +198,17 @@ TEST(MyButton, HoverBorderAppearsWhileThePointerIsOverItAndGoes) {
     EXPECT_TRUE(w.button->isHovered());
     EXPECT_EQ(EdgeOf(w.Shot()).topLeft, kHighlight);
     EXPECT_EQ(EdgeOf(w.Shot()).bottomRight, kShadow);
+    // The hover check runs every 10 ms while hovered.
+    EXPECT_TRUE(w.overTimer->Active());
+    EXPECT_EQ(w.overTimer->Interval(), std::chrono::milliseconds(MyButton::kOverTimerMs));
+    EXPECT_FALSE(w.overTimer->SingleShot());
+    w.overTimer->Fire();
+    EXPECT_TRUE(w.button->isHovered());  // still over it
 
     QTest::mouseMove(&w.host, QPoint(250, 150));
-    QTRY_VERIFY_WITH_TIMEOUT(!w.button->isHovered(), 500);
+    w.overTimer->Fire();
+    EXPECT_FALSE(w.button->isHovered());
+    EXPECT_FALSE(w.overTimer->Active());
     EXPECT_EQ(EdgeOf(w.Shot()).topLeft, kFace);
 
     // A window part that opens over the button under a still pointer ends the hover too.
@@ -203,7 +218,8 @@ TEST(MyButton, HoverBorderAppearsWhileThePointerIsOverItAndGoes) {
     cover.setGeometry(0, 0, 300, 200);
     cover.show();
     cover.raise();
-    QTRY_VERIFY_WITH_TIMEOUT(!w.button->isHovered(), 500);
+    w.overTimer->Fire();
+    EXPECT_FALSE(w.button->isHovered());
     EXPECT_EQ(EdgeOf(w.Shot()).topLeft, kFace);
 }
 
@@ -310,7 +326,8 @@ TEST(MyButton, PictureIsReplacedByTheHoverPictureWhileHovered) {
     w.button->setHoverPicture(blue);
     EXPECT_EQ(w.Shot().pixel(centre), qRgb(0, 0, 255));
     QTest::mouseMove(&w.host, QPoint(250, 150));
-    QTRY_COMPARE_WITH_TIMEOUT(w.Shot().pixel(centre), qRgb(255, 0, 0), 500);
+    w.overTimer->Fire();
+    EXPECT_EQ(w.Shot().pixel(centre), qRgb(255, 0, 0));
 }
 
 class UrlCatcher : public QObject {
