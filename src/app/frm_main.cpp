@@ -33,7 +33,7 @@ frm_main::frm_main(MainWindowServices services, QWidget* parent)
       chooser_(services.chooser),
       messages_(services.messages),
       version_(services.version),
-      progress_(trans_),
+      progress_(trans_, services.progressTicker ? services.progressTicker() : nullptr),
       speedChart_(m_, trans_, progress_),
       signal_(m_, speedChart_, progress_, boxes_),
       power_(m_, trans_, version_, boxes_) {

@@ -51,6 +51,8 @@ struct MainWindowServices {
     FileChooser& chooser;
     MessagePresenter& messages;
     ProgramVersion version;
+    // The progress bar's ticker; a QTimer's when none is given (tests give their own).
+    std::function<std::unique_ptr<Ticker>()> progressTicker = {};
 };
 
 inline constexpr const char* kSettingsApplication = "Torqvista";

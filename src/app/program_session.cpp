@@ -16,7 +16,8 @@ ProgramSession::ProgramSession(SettingsStore& settings, FileChooser& chooser,
 ProgramSession::~ProgramSession() { delete window_.data(); }
 
 frm_main* ProgramSession::CreateWindow() {
-    auto* w = new frm_main({measurement_, trans_, settings_, chooser_, messages_, kProgramVersion});
+    auto* w = new frm_main(
+        {measurement_, trans_, settings_, chooser_, messages_, kProgramVersion, progressTicker});
     connect(w, &frm_main::languageSwitchRequested, this, &ProgramSession::SwitchLanguage,
             Qt::QueuedConnection);
     connect(w, &frm_main::endRequested, this, &ProgramSession::endRequested);

@@ -25,6 +25,8 @@ class ProgramSession : public QObject {
     Measurement& measurement() { return measurement_; }
     WorkingState& state() { return measurement_.state(); }
     Trans& trans() { return trans_; }
+    // Each new window's progress ticker (tests give their own); a QTimer's when unset.
+    std::function<std::unique_ptr<Ticker>()> progressTicker;
 
     // The recording named on the command line, opened once the window is up as the open command
     // opens a chosen file: one that cannot be opened is reported like there, not passed over.

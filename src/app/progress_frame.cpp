@@ -8,6 +8,12 @@
 
 namespace torqvista {
 
+ProgressFrame::ProgressFrame(Trans& trans, std::unique_ptr<Ticker> ticker)
+    : trans_(trans), ticker_(ticker ? std::move(ticker) : std::make_unique<QtTicker>()) {
+    ticker_->SetInterval(std::chrono::milliseconds(30));
+    ticker_->OnTick([this] { UpdateBar(); });
+}
+
 void ProgressFrame::Build(QWidget* parent) {
     Frame1_ = MakeFrame(parent, "Frame1", QStringLiteral("[ Analyzuji ]"), 555, 2040, 7335, 720);
     auto* track = new QFrame(Frame1_);
@@ -24,8 +30,6 @@ void ProgressFrame::Build(QWidget* parent) {
     Frame1_->hide();
     // It covers the chart: it paints its own background.
     SetBackground(Frame1_, SystemColor(kColorButtonFace));
-    timer_.setInterval(30);
-    connect(&timer_, &QTimer::timeout, this, &ProgressFrame::UpdateBar);
 }
 
 bool ProgressFrame::Start(QObject* receiver, const QString& caption, std::function<void()> work,
@@ -34,7 +38,7 @@ bool ProgressFrame::Start(QObject* receiver, const QString& caption, std::functi
     SetCaption(caption);
     Picture2_->resize(0, Picture2_->height());
     Frame1_->show();
-    timer_.start();
+    ticker_->Start();
     return command_.Start(receiver, std::move(work), [this, done = std::move(done)] {
         Hide();
         if (done) done();
@@ -54,7 +58,7 @@ void ProgressFrame::SetCaption(const QString& caption) {
 }
 
 void ProgressFrame::Hide() {
-    timer_.stop();
+    ticker_->Stop();
     Frame1_->hide();
 }
 

@@ -4,11 +4,12 @@
 
 #include <QGroupBox>
 #include <QObject>
-#include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "app/long_command.h"
 #include "translation/trans.h"
+#include "ui/ticker.h"
 
 namespace torqvista {
 
@@ -20,7 +21,8 @@ class ProgressFrame : public QObject {
     Q_OBJECT
 
   public:
-    explicit ProgressFrame(Trans& trans) : trans_(trans) {}
+    // `ticker` moves the bar (every 30 ms); a QTimer's unless a test gives its own.
+    explicit ProgressFrame(Trans& trans, std::unique_ptr<Ticker> ticker = nullptr);
 
     // Builds the frame, hidden, in `parent` (the speed chart's frame it covers while it shows).
     void Build(QWidget* parent);
@@ -29,6 +31,7 @@ class ProgressFrame : public QObject {
     QWidget* bar() const { return Picture2_; }
 
     LongCommand& command() { return command_; }
+    Ticker& ticker() { return *ticker_; }
     bool Running() const { return command_.Running(); }
 
     // Shows the frame with `caption` and runs `work` on the worker; when it ends the frame hides
@@ -48,7 +51,7 @@ class ProgressFrame : public QObject {
     QWidget* Picture1_ = nullptr;
     QWidget* Picture2_ = nullptr;
     LongCommand command_;
-    QTimer timer_;
+    std::unique_ptr<Ticker> ticker_;
 };
 
 }  // namespace torqvista

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
@@ -28,6 +29,7 @@
 #include "base/output_paths.h"
 #include "cli/run_cli.h"
 #include "support/main_window_fixture.h"
+#include "support/manual_ticker.h"
 #include "support/temp_dir.h"
 #include "ui/qt_settings_store.h"
 #include "ui/widget_translation.h"
@@ -202,7 +204,8 @@ TEST_F(MainWindowTest, ListsBoxesAndMenusCarryTheirCaptionsForAssistiveTechnolog
     EXPECT_EQ(label(Control("txtvzorku")), "po dobu               vzorků");
     EXPECT_EQ(label(Control("txtvyska")), "Nadmořská výška:");
     EXPECT_EQ(label(Control("r1")), "Rozměr kola:");
-    EXPECT_EQ(menuNames(), std::vector<std::string>({"Soubor", "Zobrazení", "Korekce", "Language"}));
+    EXPECT_EQ(menuNames(),
+              std::vector<std::string>({"Soubor", "Zobrazení", "Korekce", "Language"}));
     // A frame inside another is named by its own caption, not by the frame around it.
     auto name = [](QObject* o) {
         return QAccessible::queryAccessibleInterface(o)->text(QAccessible::Name).toStdString();
@@ -1016,6 +1019,38 @@ TEST_F(MainWindowTest, ChartsAndThresholdsAtTheirRulesPlaces) {
     ASSERT_TRUE(s.PulseValid[static_cast<std::size_t>(*first) + 1]);
     EXPECT_TRUE(ColorNear(w->pct4(), 6, gridY, QColor(0, 128, 0)));
     EXPECT_TRUE(ColorNear(w->pct4(), 8, gridY, QColor(128, 128, 128)));
+}
+
+// The progress bar follows the work's reports at each tick of its ticker, which the test fires
+// itself: nothing waits on the clock.
+TEST_F(MainWindowTest, TheProgressBarFollowsTheWorkAtEachTick) {
+    test::ManualTicker* ticker = nullptr;
+    session->progressTicker = [&ticker] {
+        auto made = std::make_unique<test::ManualTicker>();
+        ticker = made.get();
+        return made;
+    };
+    frm_main* w = Start();
+    ASSERT_NE(ticker, nullptr);
+    std::promise<void> reported, release;
+    auto released = release.get_future().share();
+    ASSERT_TRUE(w->StartLongCommand(QStringLiteral("[ Analyzuji... ]"),
+                                    [&, released] {
+                                        w->ReportProgress(1, 2);
+                                        reported.set_value();
+                                        released.wait();
+                                    },
+                                    {}));
+    reported.get_future().wait();
+    QWidget* track = Control("Picture1");
+    QWidget* bar = Control("Picture2");
+    EXPECT_EQ(bar->width(), 0);
+    ASSERT_TRUE(ticker->Fire());
+    EXPECT_EQ(bar->width(), (track->width() - 4) / 2);
+    release.set_value();
+    w->WaitForCommand();
+    EXPECT_FALSE(ticker->Active());
+    EXPECT_FALSE(Control("Frame1")->isVisible());
 }
 
 // A long seeded sequence of what a user can do, in any order and while commands run: commands,
