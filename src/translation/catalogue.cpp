@@ -81,6 +81,7 @@ constexpr std::array kTranslated = {
     CatalogueText{"Historie verzí", "frmhelp MyButton2"},
     // Print preview window.
     CatalogueText{"Tisk", "frm_tisk MyButton2"},
+    CatalogueText{"Uložit PDF", "frm_tisk MyButton3"},
     // Progress captions.
     CatalogueText{"[ Převádím na 8bitů 44kHz Mono ... ]", "open command progress"},
     CatalogueText{"[ Ukládám... ]", "save commands progress"},
