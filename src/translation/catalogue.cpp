@@ -76,6 +76,7 @@ constexpr std::array kTranslated = {
     // About window.
     CatalogueText{"O aplikaci...", "frmhelp caption"},
     CatalogueText{"[ výroba software na zakázku ]", "frmhelp Label1(2)"},
+    CatalogueText{"[ kontakt : %1 ]", "frmhelp Label1(3), %1 the maker's e-mail address"},
     CatalogueText{"[ Nápověda ]", "frmhelp Frame2"},
     CatalogueText{"Nápověda", "frmhelp MyButton1"},
     CatalogueText{"Historie verzí", "frmhelp MyButton2"},
