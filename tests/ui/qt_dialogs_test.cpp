@@ -55,6 +55,40 @@ TEST(QtFileChooserTest, ShowsTheTitleAndFiltersAndReturnsTheChosenFile) {
     EXPECT_TRUE(chooser.ChooseRecording(nullptr).isEmpty());
 }
 
+// The report's PDF: the caller's title, the PDF filter, the suggested file preselected in its
+// folder, ".pdf" added to a name typed without it, nothing when cancelled.
+TEST(QtFileChooserTest, ChoosesTheReportPdfStartingFromTheSuggestedName) {
+    test::TempDir dir;
+    const QString suggested = QString::fromStdString((dir / "run.wav_report.pdf").string());
+    QString title;
+    QStringList filters;
+    QStringList preselected;
+    bool saving = false;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        title = d->windowTitle();
+        filters = d->nameFilters();
+        preselected = d->selectedFiles();
+        saving = d->acceptMode() == QFileDialog::AcceptSave;
+        static_cast<QDialog*>(d)->accept();
+    });
+    QtFileChooser chooser;
+    EXPECT_EQ(chooser.ChooseReportPdf(nullptr, QStringLiteral("Save PDF"), suggested), suggested);
+    EXPECT_EQ(title, QStringLiteral("Save PDF"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("PDF (*.pdf)")});
+    EXPECT_EQ(preselected, QStringList{suggested});
+    EXPECT_TRUE(saving);
+
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        d->selectFile(QStringLiteral("other"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_EQ(chooser.ChooseReportPdf(nullptr, QStringLiteral("Save PDF"), suggested).toStdString(),
+              (dir / "other.pdf").string());
+
+    WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    EXPECT_TRUE(chooser.ChooseReportPdf(nullptr, QStringLiteral("Save PDF"), suggested).isEmpty());
+}
+
 TEST(QtFileChooserTest, MissingOrHiddenFilesAreNoChoice) {
     test::TempDir dir;
     test::WriteBytes(dir / ".hidden.wav", {1});
