@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -79,7 +80,14 @@ TEST(QtFileChooserTest, ChoosesTheReportPdfStartingFromTheSuggestedName) {
     EXPECT_TRUE(saving);
 
     WhenShown<QFileDialog>([&](QFileDialog* d) {
-        d->selectFile(QStringLiteral("other"));
+        // Typed into the name field (selectFile leaves a focused field as it is).
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr) {
+            ADD_FAILURE() << "no name field";
+            d->reject();
+            return;
+        }
+        name->setText(QStringLiteral("other"));
         static_cast<QDialog*>(d)->accept();
     });
     EXPECT_EQ(chooser.ChooseReportPdf(nullptr, QStringLiteral("Save PDF"), suggested).toStdString(),
