@@ -117,7 +117,7 @@ void frm_main::MyButton11_Click() {
     inputs.decimalSeparator = DecimalSeparator();
     inputs.correctionLabel = power_.CorrectionLabelText();
     // Built anew at every opening and discarded when closed, so each opening writes a fresh page.
-    frm_tisk preview(state_, trans_, inputs, messages_, this);
+    frm_tisk preview(state_, trans_, inputs, chooser_, messages_, this);
     preview.exec();
 }
 

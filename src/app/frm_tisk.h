@@ -1,11 +1,12 @@
 #pragma once
 // The print-preview window: built anew at every opening of the report, it translates itself,
 // builds the report page from the working state and the main window's inputs, writes it beside
-// the recording, shows it with its chart, and prints it through the system's print dialog,
-// saying so when the printing fails.
+// the recording, shows it with its chart, prints it through the system's print dialog and saves
+// it as a PDF file of the user's choosing, saying so when the printing or the saving fails.
 
 #include <QDialog>
 #include <QPrinter>
+#include <string>
 
 #include "output/report_page.h"
 
@@ -14,6 +15,7 @@ class QTextDocument;
 
 namespace torqvista {
 
+class FileChooser;
 class MessagePresenter;
 class MyButton;
 class Trans;
@@ -28,11 +30,12 @@ class frm_tisk : public QDialog {
     static constexpr int kHeight = 455;
 
     // The window's initialisation. A page that cannot be written is reported through `messages`
-    // and shown from memory, so it can still be printed.
+    // and shown from memory, so it can still be printed. `chooser` names the PDF file.
     frm_tisk(const WorkingState& state, Trans& trans, const ReportInputs& inputs,
-             MessagePresenter& messages, QWidget* parent = nullptr);
+             FileChooser& chooser, MessagePresenter& messages, QWidget* parent = nullptr);
 
     QTextBrowser* WebBrowser1 = nullptr;
+    MyButton* MyButton3 = nullptr;  // "Uložit PDF"
     MyButton* MyButton2 = nullptr;  // "Tisk"
     MyButton* MyButton1 = nullptr;  // "Konec"
 
@@ -44,11 +47,14 @@ class frm_tisk : public QDialog {
     bool written() const { return written_; }
 
   private:
+    void MyButton3_Click();
     void MyButton2_Click();
     void MyButton1_Click();
 
     Trans& trans_;
+    FileChooser& chooser_;
     MessagePresenter& messages_;
+    std::string recordingPath_;
     QPrinter printer_;
     QTextDocument* document_ = nullptr;
     bool written_ = false;

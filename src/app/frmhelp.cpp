@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/maker_contact.h"
 #include "app/splash_picture.h"
@@ -32,8 +33,18 @@ void SetTextColor(QWidget* w, const QColor& color) {
     w->setPalette(p);
 }
 
-QString Page(const QString& resource) {
+// The page `name` in `language`: help_EN.html beside the Czech help.html.
+QString Page(const QString& name, std::string_view language) {
     InitPages();
+    QString resource = QStringLiteral(":/pages/%1.html").arg(name);
+    const QString code =
+        QString::fromUtf8(language.data(), static_cast<qsizetype>(language.size()));
+    const bool plainCode = !code.isEmpty() && std::all_of(code.begin(), code.end(),
+                                                          [](QChar c) { return c.isLetter(); });
+    if (plainCode && code.toUpper() != QLatin1String("CZ")) {
+        const QString own = QStringLiteral(":/pages/%1_%2.html").arg(name, code.toUpper());
+        if (QFile::exists(own)) resource = own;
+    }
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly)) return {};
     QString html = QString::fromUtf8(file.readAll());
@@ -67,6 +78,12 @@ frmhelp::frmhelp(Trans& trans, ProgramVersion version, QWidget* parent, AddressO
                             .arg(version.revision));
     WidgetTranslation adapter(this);
     trans.TranslateForm(adapter);
+    // The contact line is translated as a pattern; the address goes in afterwards.
+    Label1_[3]->setText(
+        Label1_[3]->text().replace(QStringLiteral("%1"), QString::fromLatin1(kMakerEmail)));
+    // The pages of the language the window was translated into.
+    wh_->setPlainText(HelpPage(trans.Language));
+    wi_->setPlainText(HistoryPage(trans.Language));
     ShowPage(wh_->toPlainText());
     webhelp_->hide();
 
@@ -119,8 +136,7 @@ void frmhelp::BuildControls() {
     Label1_[2] =
         label(Frame1_, QStringLiteral("Label1(2)"),
               QStringLiteral("[ výroba software na zakázku ]"), QRect(8, 64, 342, 17), 9, kDarkRed);
-    Label1_[3] = label(Frame1_, QStringLiteral("Label1(3)"),
-                       QStringLiteral("[ kontakt : %1 ]").arg(QString::fromLatin1(kMakerEmail)),
+    Label1_[3] = label(Frame1_, QStringLiteral("Label1(3)"), QStringLiteral("[ kontakt : %1 ]"),
                        QRect(8, 82, 342, 17), 9, kDarkRed);
     Label3_ = label(Frame1_, QStringLiteral("Label3"), QString::fromLatin1(kMakerWebAddress),
                     QRect(8, 100, 342, 17), 9, kLinkBlue);
@@ -161,10 +177,10 @@ void frmhelp::BuildControls() {
     MyButton4_->setGeometry(226, 354, 81, 23);
     MyButton4_->setFont(ClassicFont(QStringLiteral("MS Sans Serif"), 8.25));
 
-    wh_ = new QPlainTextEdit(HelpPage(), this);
+    wh_ = new QPlainTextEdit(this);
     wh_->setObjectName(QStringLiteral("wh"));
     wh_->hide();
-    wi_ = new QPlainTextEdit(HistoryPage(), this);
+    wi_ = new QPlainTextEdit(this);
     wi_->setObjectName(QStringLiteral("wi"));
     wi_->hide();
 
@@ -173,8 +189,12 @@ void frmhelp::BuildControls() {
     connect(MyButton4_, &MyButton::Click, this, &frmhelp::MyButton4_Click);
 }
 
-QString frmhelp::HelpPage() { return Page(QStringLiteral(":/pages/help.html")); }
-QString frmhelp::HistoryPage() { return Page(QStringLiteral(":/pages/history.html")); }
+QString frmhelp::HelpPage(std::string_view language) {
+    return Page(QStringLiteral("help"), language);
+}
+QString frmhelp::HistoryPage(std::string_view language) {
+    return Page(QStringLiteral("history"), language);
+}
 
 void frmhelp::MyButton1_Click() {
     ShowPage(wh_->toPlainText());

@@ -2,13 +2,16 @@
 // frmhelp: the About window. Modal and sizeable, built anew at every opening: the program's name
 // and version, the maker's contact lines and web address (a link), and two pages of its own,
 // the help and the version history, shown in an HTML view that stays hidden until one of the
-// two buttons is pressed. The tagged controls follow the window's size through CoolResize.
+// two buttons is pressed. The pages exist in Czech, English and Slovak; the window shows those of
+// the interface language, the Czech ones for a language without pages of its own. The tagged
+// controls follow the window's size through CoolResize.
 
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
+#include <string_view>
 
 #include "layout/cool_resize.h"
 #include "power/power_chart.h"
@@ -27,9 +30,10 @@ class frmhelp : public QDialog {
             AddressOpener opener = OpenAddress);
     ~frmhelp() override;
 
-    // The two pages as HTML, with the maker's addresses filled in.
-    static QString HelpPage();
-    static QString HistoryPage();
+    // The two pages as HTML in `language` (a code as Trans's Language holds it), with the maker's
+    // addresses filled in; Czech for a language without pages of its own.
+    static QString HelpPage(std::string_view language = "CZ");
+    static QString HistoryPage(std::string_view language = "CZ");
 
     const CoolResize& layout() const { return layout_; }
 

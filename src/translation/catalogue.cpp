@@ -90,11 +90,13 @@ constexpr std::array kTranslated = {
     // About window.
     CatalogueText{"O aplikaci...", "frmhelp caption"},
     CatalogueText{"[ výroba software na zakázku ]", "frmhelp Label1(2)"},
+    CatalogueText{"[ kontakt : %1 ]", "frmhelp Label1(3), %1 the maker's e-mail address"},
     CatalogueText{"[ Nápověda ]", "frmhelp Frame2"},
     CatalogueText{"Nápověda", "frmhelp MyButton1"},
     CatalogueText{"Historie verzí", "frmhelp MyButton2"},
     // Print preview window.
     CatalogueText{"Tisk", "frm_tisk MyButton2"},
+    CatalogueText{"Uložit PDF", "frm_tisk MyButton3"},
     // Progress captions.
     CatalogueText{"[ Převádím na 8bitů 44kHz Mono ... ]", "open command progress"},
     CatalogueText{"[ Ukládám... ]", "save commands progress"},

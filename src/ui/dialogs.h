@@ -8,12 +8,16 @@ class QWidget;
 
 namespace torqvista {
 
-// Chooses a recording to open: the full path, or an empty text when the user cancels or the
-// chosen file does not exist.
 class FileChooser {
   public:
     virtual ~FileChooser() = default;
+    // Chooses a recording to open: the full path, or an empty text when the user cancels or the
+    // chosen file does not exist.
     virtual QString ChooseRecording(QWidget* owner) = 0;
+    // Chooses the PDF file a report is saved to, titled `title` and offering `suggested` (a full
+    // path): the full path, or an empty text when the user cancels.
+    virtual QString ChooseReportPdf(QWidget* owner, const QString& title,
+                                    const QString& suggested) = 0;
 };
 
 enum class MessageIcon { Information, Error };

@@ -21,13 +21,34 @@ QString QtFileChooser::ChooseRecording(QWidget* owner) {
                                  QStringLiteral("Digital sample (*.dig)")};
     dialog.setNameFilters(filters);
     dialog.selectNameFilter(filters.front());
+    ChooseKind(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return ExistingRecordingPath(dialog.selectedFiles().front());
+}
+
+QString QtFileChooser::ChooseReportPdf(QWidget* owner, const QString& title,
+                                       const QString& suggested) {
+    QFileDialog dialog(owner, title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (!suggested.isEmpty()) {
+        const QFileInfo info(suggested);
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    ChooseKind(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
+}
+
+void QtFileChooser::ChooseKind(QFileDialog& dialog) const {
     // Platforms without a dialog of their own (offscreen, a bare X server) get Qt's.
     const QString platform = QGuiApplication::platformName();
     if (widgetBased_ || platform == QLatin1String("offscreen") ||
         platform == QLatin1String("minimal") || platform == QLatin1String("xcb"))
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return ExistingRecordingPath(dialog.selectedFiles().front());
 }
 
 void QtMessagePresenter::Show(QWidget* owner, MessageIcon icon, const QString& text) {

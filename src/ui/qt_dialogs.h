@@ -3,19 +3,27 @@
 
 #include "ui/dialogs.h"
 
+class QFileDialog;
+
 namespace torqvista {
 
 inline constexpr const char* kProgramName = "Torqvista";
 
 // The open dialog: title "Select a file", the filters "Wav audio sample (*.wav)" (chosen at
-// first) and "Digital sample (*.dig)". The widget-based dialog is used where the platform has
-// none of its own (or when `widgetBased` is set), so it works on every display.
+// first) and "Digital sample (*.dig)"; the save dialog for a report's PDF: the filter
+// "PDF (*.pdf)", the suffix ".pdf" added to a name typed without one. The widget-based dialog is
+// used where the platform has none of its own (or when `widgetBased` is set), so it works on every
+// display.
 class QtFileChooser : public FileChooser {
   public:
     explicit QtFileChooser(bool widgetBased = false) : widgetBased_(widgetBased) {}
     QString ChooseRecording(QWidget* owner) override;
+    QString ChooseReportPdf(QWidget* owner, const QString& title,
+                            const QString& suggested) override;
 
   private:
+    void ChooseKind(QFileDialog& dialog) const;
+
     bool widgetBased_;
 };
 

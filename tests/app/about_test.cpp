@@ -11,8 +11,10 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <cmath>
 
@@ -25,6 +27,8 @@
 #include "support/manual_ticker.h"
 #include "support/readable_layout.h"
 #include "support/temp_dir.h"
+#include "translation/catalogue.h"
+#include "translation/trans.h"
 #include "ui/qt_settings_store.h"
 
 namespace torqvista {
@@ -220,16 +224,149 @@ TEST_F(AboutTest, AboutOpensWithTheHelpHiddenShowsEachPageAndHidesItAgainNextTim
 // The help and history pages in the registered faces: no line runs into the next, no accent
 // sticks out above the page, and bold (the version numbers, the paragraph heads) shows bold.
 TEST_F(AboutTest, BothPagesReadWellInTheClassicFaces) {
-    session->trans().Language = "CZ";
-    frmhelp about(session->trans(), kProgramVersion, nullptr, [](const QString&) { return true; });
-    about.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
-    auto* web = Child<QTextBrowser>(&about, "webhelp");
-    for (const char* button : {"MyButton1", "MyButton2"}) {
-        SCOPED_TRACE(button);
-        QTest::mouseClick(Child(&about, button), Qt::LeftButton);
-        const std::vector<std::string> faults = test::ReadabilityFaults(*web->document());
-        EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
+    for (const char* language : {"CZ", "EN", "SK"}) {
+        session->trans().Language = language;
+        frmhelp about(session->trans(), kProgramVersion, nullptr,
+                      [](const QString&) { return true; });
+        about.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+        auto* web = Child<QTextBrowser>(&about, "webhelp");
+        for (const char* button : {"MyButton1", "MyButton2"}) {
+            SCOPED_TRACE(std::string(language) + " " + button);
+            QTest::mouseClick(Child(&about, button), Qt::LeftButton);
+            const std::vector<std::string> faults = test::ReadabilityFaults(*web->document());
+            EXPECT_TRUE(faults.empty())
+                << faults.size() << " faults, the first: " << faults.front();
+        }
+    }
+}
+
+// The window shows the pages and the contact line of the interface language; a language without
+// pages or translation file of its own gets the Czech ones.
+TEST_F(AboutTest, PagesAndContactFollowTheInterfaceLanguage) {
+    const QString email = QString::fromLatin1(kMakerEmail);
+    const struct {
+        const char* language;
+        const char* pages;    // whose pages are shown
+        const char* contact;  // %1 the address
+        const char* helpWord;
+    } cases[] = {
+        {"CZ", "CZ", "[ kontakt : %1 ]", "Otevři soubor"},
+        {"EN", "EN", "[ contact : %1 ]", "Open file"},
+        {"SK", "SK", "[ kontakt : %1 ]", "Otvor súbor"},
+        {"DE", "CZ", "[ kontakt : %1 ]", "Otevři soubor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        session->trans().Language = c.language;
+        frmhelp about(session->trans(), kProgramVersion, nullptr,
+                      [](const QString&) { return true; });
+        auto* contact = Child<QLabel>(&about, "Label1(3)");
+        EXPECT_EQ(contact->text(), QString::fromLatin1(c.contact).arg(email));
+        EXPECT_EQ(contact->accessibleName(), contact->text());
+        auto* web = Child<QTextBrowser>(&about, "webhelp");
+        const auto plain = [](const QString& html) {
+            QTextDocument d;
+            d.setHtml(html);
+            return d.toPlainText();
+        };
+        QTest::mouseClick(Child(&about, "MyButton1"), Qt::LeftButton);
+        EXPECT_EQ(web->toPlainText(), plain(frmhelp::HelpPage(c.pages)));
+        EXPECT_TRUE(web->toPlainText().contains(QString::fromUtf8(c.helpWord)));
+        QTest::mouseClick(Child(&about, "MyButton2"), Qt::LeftButton);
+        EXPECT_EQ(web->toPlainText(), plain(frmhelp::HistoryPage(c.pages)));
+    }
+    EXPECT_NE(frmhelp::HelpPage("EN"), frmhelp::HelpPage("CZ"));
+    EXPECT_NE(frmhelp::HelpPage("SK"), frmhelp::HelpPage("CZ"));
+    EXPECT_NE(frmhelp::HistoryPage("EN"), frmhelp::HistoryPage("CZ"));
+    EXPECT_NE(frmhelp::HistoryPage("SK"), frmhelp::HistoryPage("CZ"));
+}
+
+// What a page calls a button, field or menu (in italics) is the caption the window shows in the
+// page's language, without the frame's brackets or a label's closing colon or arrow.
+TEST_F(AboutTest, PagesNameTheControlsByTheirCaptionsInTheirLanguage) {
+    const auto bare = [](QString caption) {
+        caption = caption.trimmed();
+        if (caption.startsWith(QStringLiteral("[ ")) && caption.endsWith(QStringLiteral(" ]")))
+            caption = caption.mid(2, caption.size() - 4);
+        while (!caption.isEmpty() && QStringLiteral(":<>").contains(caption.back()))
+            caption.chop(1);
+        return caption.trimmed();
+    };
+    const QRegularExpression italic(QStringLiteral("<i>([^<]*)</i>"));
+    for (const char* language : {"CZ", "EN", "SK"}) {
+        Trans trans(TORQVISTA_RESOURCE_DIR);
+        trans.Language = language;
+        QSet<QString> captions;
+        for (const CatalogueText& t : TranslatedTexts())
+            captions.insert(bare(QString::fromStdString(trans.TranslateText(t.text))));
+        const struct {
+            const char* name;
+            QString html;
+            int atLeast;
+        } pages[] = {{"help", frmhelp::HelpPage(language), 20},
+                     {"history", frmhelp::HistoryPage(language), 2}};
+        for (const auto& page : pages) {
+            SCOPED_TRACE(std::string(language) + " " + page.name);
+            int named = 0;
+            for (auto it = italic.globalMatch(page.html); it.hasNext(); ++named) {
+                const QString name = it.next().captured(1).simplified();
+                EXPECT_TRUE(captions.contains(name)) << name.toStdString();
+            }
+            EXPECT_GE(named, page.atLeast);
+        }
+    }
+}
+
+// The English and Slovak pages say what the Czech ones say: the same versions with the same
+// groups and as many lines in each, the same paragraphs, names and links in the help.
+TEST_F(AboutTest, TranslatedPagesHaveTheShapeOfTheCzechOnes) {
+    const struct {
+        const char* language;
+        const char* news;
+        const char* changed;
+        const char* fixed;
+    } groups[] = {{"CZ", "novinky:", "Změněno:", "opraveno:"},
+                  {"EN", "new:", "changed:", "fixed:"},
+                  {"SK", "novinky:", "Zmenené:", "opravené:"}};
+    // One mark a line: a version, a group (by its colour, its name checked), an item, a rule.
+    const auto historyShape = [](const QString& html, const auto& g) {
+        QStringList shape;
+        const QRegularExpression version(QStringLiteral("^<b>([\\d.]+)</b><br>$"));
+        const QRegularExpression group(
+            QStringLiteral("^<font color=\"(#[0-9A-F]{6})\">([^<]*)</font><br>$"));
+        for (const QString& line : html.split(QLatin1Char('\n'))) {
+            if (const auto m = version.match(line); m.hasMatch()) {
+                shape << m.captured(1);
+            } else if (const auto m = group.match(line); m.hasMatch()) {
+                const QString colour = m.captured(1);
+                const char* name = colour == QLatin1String("#008000")   ? g.news
+                                   : colour == QLatin1String("#0000C0") ? g.changed
+                                                                        : g.fixed;
+                EXPECT_EQ(m.captured(2), QString::fromUtf8(name)) << g.language;
+                shape << colour;
+            } else if (line.startsWith(QStringLiteral("- "))) {
+                shape << QStringLiteral("-");
+            } else if (line == QLatin1String("<hr>")) {
+                shape << line;
+            }
+        }
+        return shape;
+    };
+    const auto helpShape = [](const QString& html) {
+        QStringList shape;
+        const QRegularExpression mark(QStringLiteral("<p>|<b>|<i>|href=\"[^\"]*\""));
+        for (auto it = mark.globalMatch(html); it.hasNext();) shape << it.next().captured(0);
+        return shape;
+    };
+    const QStringList czechHistory = historyShape(frmhelp::HistoryPage("CZ"), groups[0]);
+    const QStringList czechHelp = helpShape(frmhelp::HelpPage("CZ"));
+    ASSERT_GT(czechHistory.size(), 40);
+    ASSERT_GT(czechHelp.size(), 20);
+    for (const auto& g : groups) {
+        SCOPED_TRACE(g.language);
+        EXPECT_EQ(historyShape(frmhelp::HistoryPage(g.language), g), czechHistory);
+        EXPECT_EQ(helpShape(frmhelp::HelpPage(g.language)), czechHelp);
     }
 }
 

@@ -44,6 +44,7 @@
 #include "support/pdf_facts.h"
 #include "support/temp_dir.h"
 #include "translation/codepage.h"
+#include "ui/my_button.h"
 #include "ui/qt_settings_store.h"
 
 namespace torqvista {
@@ -465,6 +466,97 @@ TEST_F(ResultsTest, ReportPreviewWritesShowsAndPrintsAFreshReportAtEveryOpening)
     EXPECT_TRUE(messages.shown.empty());
 }
 
+// "Uložit PDF" beside "Tisk": the chooser is offered the name beside the recording, the chosen
+// file is the report on one page with its chart, a cancelled choice writes nothing.
+TEST_F(ResultsTest, PreviewSavesTheReportAsThePdfChosen) {
+    Measure();
+    const fs::path pdf = dir / "chosen.pdf";
+    const auto entries = [this] {
+        return std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{});
+    };
+    long before = 0;
+    bool seen = false;
+    WhileModal([&](QWidget* modal) {
+        auto* preview = qobject_cast<frm_tisk*>(modal);
+        ASSERT_NE(preview, nullptr);
+        seen = true;
+        MyButton* save = preview->MyButton3;
+        ASSERT_NE(save, nullptr);
+        EXPECT_EQ(save->caption(), QStringLiteral("Uložit PDF"));
+        EXPECT_EQ(save->accessibleName(), QStringLiteral("Uložit PDF"));
+        EXPECT_TRUE(save->isVisible());
+        // Left of "Tisk", in its row and of its size, inside the fixed window.
+        const QRect print = preview->MyButton2->geometry();
+        EXPECT_EQ(save->size(), print.size());
+        EXPECT_EQ(save->y(), print.y());
+        EXPECT_LT(save->geometry().right(), print.left());
+        EXPECT_GE(save->x(), preview->WebBrowser1->x());
+
+        chooser.nextPdf = QString::fromStdString(pdf.string());
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_EQ(chooser.pdfCalls, 1);
+        EXPECT_EQ(chooser.pdfTitle, QStringLiteral("Uložit PDF"));
+        EXPECT_EQ(chooser.pdfSuggested.toStdString(), Path("_report.pdf"));
+
+        before = entries();
+        chooser.nextPdf.clear();  // cancelled
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_EQ(chooser.pdfCalls, 2);
+        EXPECT_EQ(entries(), before);
+        modal->close();
+    });
+    Click("MyButton11");
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(messages.shown.empty());
+    const std::string saved = Read(pdf);
+    EXPECT_EQ(test::PdfPageCount(saved), 1);
+    EXPECT_TRUE(test::PdfHasImage(saved));
+    EXPECT_FALSE(fs::exists(Path("_report.pdf")));
+}
+
+// A PDF that cannot be written is reported in the interface language, naming the file, and
+// leaves no file behind; the preview stays open.
+TEST_F(ResultsTest, SavingThePdfThatFailsSaysSoInTheInterfaceLanguage) {
+    const struct {
+        const char* code;
+        const char* caption;
+        const char* cannotWrite;  // %1 the file, %2 the reason
+    } languages[] = {
+        {"CZ", "Uložit PDF", "Soubor \"%1\" nelze zapsat: %2"},
+        {"EN", "Save PDF", "Cannot write the file \"%1\": %2"},
+        {"SK", "Uložiť PDF", "Súbor \"%1\" nie je možné zapísať: %2"},
+    };
+    test::WriteBytes(dir / "blocker", {'x'});
+    const fs::path pdf = dir / "blocker" / "report.pdf";
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.code);
+        session->SwitchLanguage(QString::fromLatin1(l.code));
+        Measure();
+        bool stillOpen = false;
+        WhileModal([&](QWidget* modal) {
+            auto* preview = qobject_cast<frm_tisk*>(modal);
+            ASSERT_NE(preview, nullptr);
+            EXPECT_EQ(preview->MyButton3->caption(), QString::fromUtf8(l.caption));
+            EXPECT_EQ(preview->MyButton3->accessibleName(), QString::fromUtf8(l.caption));
+            chooser.nextPdf = QString::fromStdString(pdf.string());
+            QTest::mouseClick(preview->MyButton3, Qt::LeftButton);
+            EXPECT_EQ(chooser.pdfTitle, QString::fromUtf8(l.caption));
+            stillOpen = QApplication::activeModalWidget() == modal;
+            modal->close();
+        });
+        Click("MyButton11");
+        EXPECT_TRUE(stillOpen);
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+        std::string expected = l.cannotWrite;
+        expected.replace(expected.find("%1"), 2, pdf.string());
+        expected.replace(expected.find("%2"), 2, std::strerror(ENOTDIR));
+        EXPECT_EQ(messages.shown[0].text, expected);
+        EXPECT_FALSE(fs::exists(pdf));
+        EXPECT_TRUE(fs::is_regular_file(dir / "blocker"));
+    }
+}
+
 TEST_F(ResultsTest, PrintingThatFailsSaysSoAndLeavesNoFile) {
     Measure();
     const fs::path pdf = dir / "missing" / "printed.pdf";
@@ -512,6 +604,7 @@ TEST_F(ResultsTest, PreviewFollowsTheLanguage) {
         EXPECT_EQ(preview->windowTitle(), QStringLiteral("Print results"));
         EXPECT_EQ(preview->MyButton2->caption(), QStringLiteral("Print"));
         EXPECT_EQ(preview->MyButton1->caption(), QStringLiteral("Exit"));
+        EXPECT_EQ(preview->MyButton3->caption(), QStringLiteral("Save PDF"));
         EXPECT_TRUE(preview->WebBrowser1->toPlainText().contains(QStringLiteral("Maximum power")));
         modal->close();
     });

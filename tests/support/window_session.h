@@ -27,6 +27,7 @@ inline void RedirectSettings(const TempDir& dir) {
 class NoChooser : public FileChooser {
   public:
     QString ChooseRecording(QWidget*) override { return {}; }
+    QString ChooseReportPdf(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
 class NoMessages : public MessagePresenter {
@@ -34,15 +35,26 @@ class NoMessages : public MessagePresenter {
     void Show(QWidget*, MessageIcon, const QString&) override {}
 };
 
-// Hands over `next` and counts how often it was asked.
+// Hands over `next` (a recording) or `nextPdf` and counts how often it was asked; keeps what the
+// PDF chooser was offered.
 class ScriptedChooser : public FileChooser {
   public:
     QString ChooseRecording(QWidget*) override {
         ++calls;
         return next;
     }
+    QString ChooseReportPdf(QWidget*, const QString& title, const QString& suggested) override {
+        ++pdfCalls;
+        pdfTitle = title;
+        pdfSuggested = suggested;
+        return nextPdf;
+    }
     QString next;
     int calls = 0;
+    QString nextPdf;
+    int pdfCalls = 0;
+    QString pdfTitle;
+    QString pdfSuggested;
 };
 
 class MessageRecorder : public MessagePresenter {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -64,6 +65,47 @@ TEST(QtFileChooserTest, ShowsTheTitleAndFiltersAndReturnsTheChosenFile) {
 
     WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
     EXPECT_TRUE(chooser.ChooseRecording(nullptr).isEmpty());
+}
+
+// The report's PDF: the caller's title, the PDF filter, the suggested file preselected in its
+// folder, ".pdf" added to a name typed without it, nothing when cancelled.
+TEST(QtFileChooserTest, ChoosesTheReportPdfStartingFromTheSuggestedName) {
+    test::TempDir dir;
+    const QString suggested = QString::fromStdString((dir / "run.wav_report.pdf").string());
+    QString title;
+    QStringList filters;
+    QStringList preselected;
+    bool saving = false;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        title = d->windowTitle();
+        filters = d->nameFilters();
+        preselected = d->selectedFiles();
+        saving = d->acceptMode() == QFileDialog::AcceptSave;
+        static_cast<QDialog*>(d)->accept();
+    });
+    QtFileChooser chooser;
+    EXPECT_EQ(chooser.ChooseReportPdf(nullptr, QStringLiteral("Save PDF"), suggested), suggested);
+    EXPECT_EQ(title, QStringLiteral("Save PDF"));
+    EXPECT_EQ(filters, QStringList{QStringLiteral("PDF (*.pdf)")});
+    EXPECT_EQ(preselected, QStringList{suggested});
+    EXPECT_TRUE(saving);
+
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        // Typed into the name field (selectFile leaves a focused field as it is).
+        auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name == nullptr) {
+            ADD_FAILURE() << "no name field";
+            d->reject();
+            return;
+        }
+        name->setText(QStringLiteral("other"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    EXPECT_EQ(chooser.ChooseReportPdf(nullptr, QStringLiteral("Save PDF"), suggested).toStdString(),
+              (dir / "other.pdf").string());
+
+    WhenShown<QFileDialog>([](QFileDialog* d) { d->reject(); });
+    EXPECT_TRUE(chooser.ChooseReportPdf(nullptr, QStringLiteral("Save PDF"), suggested).isEmpty());
 }
 
 TEST(QtFileChooserTest, MissingOrHiddenFilesAreNoChoice) {
