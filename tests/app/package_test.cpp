@@ -143,6 +143,11 @@ TEST(PackageTest, DeclaresItsDependenciesAndBothProgramsRunFromItsUnpackedFiles)
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), Q(work / "config"));
     env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TORQVISTA_WINDOW_PROBE));
+#if defined(__SANITIZE_ADDRESS__)
+    // In a sanitizer build the probe brings the sanitizer's runtime in with it, ahead of the
+    // program's own libraries, where the runtime would have itself first.
+    env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+#endif
     program.setProcessEnvironment(env);
     program.start(Q(bin / "torqvista"), {});
     ASSERT_TRUE(program.waitForStarted(30000)) << program.errorString().toStdString();

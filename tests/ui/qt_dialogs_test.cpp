@@ -22,7 +22,8 @@ namespace {
 // busy machine the dialog may not take the first answer (its file list still loading).
 template <typename Dialog, typename Answer>
 void WhenShown(Answer answer) {
-    auto* timer = new QTimer;
+    // Owned by the application, so that a timer whose dialog is gone by the end is freed too.
+    auto* timer = new QTimer(QCoreApplication::instance());
     timer->setInterval(10);
     auto dialog = std::make_shared<QPointer<Dialog>>();
     auto answered = std::make_shared<bool>(false);
