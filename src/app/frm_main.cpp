@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QThread>
 #include <thread>
 
@@ -18,6 +19,8 @@
 #include "analysis/speed_chart_drawing.h"
 #include "app/frmhelp.h"
 #include "app/maker_contact.h"
+#include "base/output_paths.h"
+#include "convert/recording_converter.h"
 #include "ui/user_locale.h"
 #include "ui/widget_translation.h"
 
@@ -113,6 +116,7 @@ void frm_main::ConnectHandlers() {
     connect(button("MyButton5"), &MyButton::Click, this, &frm_main::MyButton5_Click);
     connect(button("MyButton6"), &MyButton::Click, this, &frm_main::MyButton6_Click);
     connect(mnuopen_, &QAction::triggered, this, &frm_main::MyButton3_Click);
+    connect(mnuimport_, &QAction::triggered, this, qOverload<>(&frm_main::ImportRecording));
     connect(mnuanalyze_, &QAction::triggered, this, &frm_main::MyButton1_Click);
     connect(mnukonec_, &QAction::triggered, this, &frm_main::MyButton5_Click);
     connect(mnuinfo_, &QAction::triggered, this, &frm_main::MyButton9_Click);
@@ -147,6 +151,7 @@ void frm_main::ApplyCommandState() {
     const EnabledCommands e = EnabledFor(commands_);
     buttons_.at("MyButton3")->setEnabled(e.open);
     mnuopen_->setEnabled(e.open);
+    mnuimport_->setEnabled(e.open);
     buttons_.at("MyButton1")->setEnabled(e.analyse);
     mnuanalyze_->setEnabled(e.analyseMenu);
     for (const char* name : {"MyButton2", "MyButton4", "MyButton7", "MyButton8", "MyButton11"})
@@ -235,9 +240,60 @@ void frm_main::OpenRecording(const QString& path) {
     if (!converts) progress_.frame()->hide();
 }
 
-void frm_main::FinishOpen(RecordingLoadResult result) {
+void frm_main::ImportRecording() {
+    if (progress_.Running()) return;
+    QStringList extensions;
+    for (const std::string& extension : ReadableSoundExtensions())
+        extensions << QString::fromStdString(extension);
+    const QString path = chooser_.ChooseSoundFile(this, extensions);
+    if (path.isEmpty()) return;
+    ImportRecording(path);
+}
+
+void frm_main::ImportRecording(const QString& path) {
+    if (progress_.Running() || path.isEmpty()) return;
+    const std::string original = path.toStdString();
+    auto result = std::make_shared<RecordingLoadResult>();
+    auto failure = std::make_shared<std::string>();
+    StartLongCommand(
+        Utf8(trans_.TranslateText("[ Převádím na 8bitů 44kHz Mono ... ]")),
+        [this, result, failure, original] {
+            // Converted into a file of its own that goes with the command, loaded from there and
+            // named after the original.
+            const QTemporaryDir temp;
+            if (!temp.isValid()) {
+                *failure = FileError(kCannotReadFile, original,
+                                     MessageText{std::string(kNoTemporaryFolder), {}})
+                               .Text(Translator(trans_));
+                return;
+            }
+            const std::filesystem::path wav =
+                PathFromUtf8(temp.filePath(QStringLiteral("import.wav")).toStdString());
+            const auto progress = [this](std::uint64_t done, std::uint64_t total) {
+                ReportProgress(done, total);
+                return true;
+            };
+            const ConvertResult converted =
+                ConvertRecording(PathFromUtf8(original), wav, {44100, 8, 1, false}, progress);
+            if (!converted.ok()) {
+                *failure = converted.error;
+                return;
+            }
+            *result = LoadRecording(wav.string());
+            result->RecordingPath = original;
+        },
+        [this, result, failure] {
+            if (!failure->empty()) {
+                ShowMessage(MessageIcon::Error, *failure);
+                return;
+            }
+            FinishOpen(std::move(*result), true);
+        });
+}
+
+void frm_main::FinishOpen(RecordingLoadResult result, bool converted) {
     const QString path = Utf8(result.RecordingPath);
-    auto last = m_.Accept(std::move(result));
+    auto last = m_.Accept(std::move(result), converted);
     if (!last) {
         // A rejection stands as it is in every language; a failed read is translated.
         ShowMessage(MessageIcon::Error, last.error().Text(Translator(trans_)));

@@ -96,6 +96,10 @@ class frm_main : public QMainWindow {
 
     // The open command after the dialog: checks, converts and loads the recording at `path`.
     void OpenRecording(const QString& path);
+    // "Importovat nahrávku…": any sound file libsndfile reads, converted on the worker and then
+    // opened as a recording named after the original, so that the outputs lie beside it.
+    void ImportRecording();
+    void ImportRecording(const QString& path);
 
     // Marker offsets in twips from the speed chart's left edge, and the times they mark once an
     // analysis has given the chart its time axis.
@@ -174,7 +178,7 @@ class frm_main : public QMainWindow {
     // Whether the results belong to the loaded recording; otherwise says so and refuses.
     bool ResultsAreCurrent();
 
-    void FinishOpen(RecordingLoadResult result);
+    void FinishOpen(RecordingLoadResult result, bool converted = false);
     void FinishAnalysis(AnalysisJob job);
     // The hourglass while the analysis or a save runs.
     void SetWaitCursor(bool wait);
@@ -200,6 +204,7 @@ class frm_main : public QMainWindow {
     // Commands.
     std::map<std::string, MyButton*> buttons_;
     QAction* mnuopen_ = nullptr;
+    QAction* mnuimport_ = nullptr;
     QAction* mnuanalyze_ = nullptr;
     QAction* mnukonec_ = nullptr;
     QAction* mnuenglish_ = nullptr;

@@ -98,6 +98,7 @@ void frm_main::BuildMenus() {
     file->setObjectName(QStringLiteral("mnusoubor"));
     file->menuAction()->setObjectName(QStringLiteral("mnusoubor"));
     mnuopen_ = action(file, "mnuopen", QStringLiteral("Otevřít"));
+    mnuimport_ = action(file, "mnuimport", QStringLiteral("Importovat nahrávku…"));
     mnuanalyze_ = action(file, "mnuanalyze", QStringLiteral("Analyzovat"));
     mnuanalyze_->setVisible(false);
     mnuanalyze_->setEnabled(false);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -405,6 +406,24 @@ ConvertResult ConvertSoundBytes(std::span<const std::uint8_t> bytes, const std::
     } catch (const std::bad_alloc&) {
         return Failed(ConvertStatus::kNoMemory, "Not enough memory to convert \"" + name + "\"");
     }
+}
+
+std::vector<std::string> ReadableSoundExtensions() {
+    std::vector<std::string> extensions;
+    int count = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO info{};
+        info.format = i;
+        if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &info, sizeof info) != 0) continue;
+        if (info.extension == nullptr) continue;
+        std::string extension = info.extension;
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
+            extensions.push_back(extension);
+    }
+    return extensions;
 }
 
 }  // namespace torqvista

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/file_io.h"
 #include "base/progress.h"
@@ -44,6 +45,10 @@ struct ConvertResult {
     std::int64_t outputFrames = 0;  // frames written
     bool ok() const { return status == ConvertStatus::kDone; }
 };
+
+// The file name endings of every sound file type libsndfile reads ("wav", "flac", …), lower
+// case, each once.
+std::vector<std::string> ReadableSoundExtensions();
 
 // Converts `input` into the WAV file `output`, written through the program's one write path:
 // whatever fails, and when `progress` throws (a cancelled command; the exception passes on), no

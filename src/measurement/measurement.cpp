@@ -53,10 +53,11 @@ void Measurement::StartWindow() {
     chartReady_ = false;
 }
 
-Result<std::vector<std::uint8_t>> Measurement::Accept(RecordingLoadResult&& loaded) {
+Result<std::vector<std::uint8_t>> Measurement::Accept(RecordingLoadResult&& loaded,
+                                                      bool converted) {
     if (!loaded.accepted()) return Error(std::move(loaded.message));
-    const bool native =
-        loaded.SampleRate == 44100 && loaded.BitsPerSample == 8 && loaded.ChannelCount == 1;
+    const bool native = !converted && loaded.SampleRate == 44100 && loaded.BitsPerSample == 8 &&
+                        loaded.ChannelCount == 1;
     kind_ = IsDigRecording(loaded.RecordingPath) ? RecordingKind::Dig
             : native                             ? RecordingKind::Wav
                                                  : RecordingKind::Converted;

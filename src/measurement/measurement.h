@@ -108,7 +108,8 @@ class Measurement {
     // samples, which take a while to free for a long recording. The results of the last one no
     // longer belong to it and the chart shows the whole of the new one. A refused load changes
     // nothing and gives its message.
-    Result<std::vector<std::uint8_t>> Accept(RecordingLoadResult&& loaded);
+    // `converted`: the recording was converted from another sound file (imported).
+    Result<std::vector<std::uint8_t>> Accept(RecordingLoadResult&& loaded, bool converted = false);
 
     // The tool's way in: reads the recording at `path` in pieces and takes it. With
     // `analyseWhileReading` (and inputs that pass their check), each piece goes to the detection

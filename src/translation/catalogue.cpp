@@ -68,6 +68,7 @@ constexpr std::array kTranslated = {
     // Main window: menu.
     CatalogueText{"Soubor", "menu"},
     CatalogueText{"Otevřít", "menu mnuopen"},
+    CatalogueText{"Importovat nahrávku…", "menu mnuimport"},
     CatalogueText{"Analyzovat", "menu mnuanalyze"},
     CatalogueText{"Ukonči aplikaci", "menu mnukonec"},
     CatalogueText{"Zobrazení", "menu mnuview"},

@@ -3,6 +3,7 @@
 // windows with scripted ones, the program uses Qt's (qt_dialogs.h).
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -14,6 +15,9 @@ class FileChooser {
     // Chooses a recording to open: the full path, or an empty text when the user cancels or the
     // chosen file does not exist.
     virtual QString ChooseRecording(QWidget* owner) = 0;
+    // Chooses a sound file of any type the import reads (`extensions`, such as "flac"): the full
+    // path, or an empty text when the user cancels or the chosen file does not exist.
+    virtual QString ChooseSoundFile(QWidget* owner, const QStringList& extensions) = 0;
     // Chooses the PDF file a report is saved to, titled `title` and offering `suggested` (a full
     // path): the full path, or an empty text when the user cancels.
     virtual QString ChooseReportPdf(QWidget* owner, const QString& title,

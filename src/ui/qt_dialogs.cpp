@@ -26,6 +26,22 @@ QString QtFileChooser::ChooseRecording(QWidget* owner) {
     return ExistingRecordingPath(dialog.selectedFiles().front());
 }
 
+QString QtFileChooser::ChooseSoundFile(QWidget* owner, const QStringList& extensions) {
+    QFileDialog dialog(owner, QStringLiteral("Select a file"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QStringList patterns;
+    for (const QString& extension : extensions) patterns << QStringLiteral("*.") + extension;
+    const QStringList filters = {
+        QStringLiteral("Sound files (%1)").arg(patterns.join(QLatin1Char(' '))),
+        QStringLiteral("All files (*)")};
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.front());
+    ChooseKind(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return ExistingRecordingPath(dialog.selectedFiles().front());
+}
+
 QString QtFileChooser::ChooseReportPdf(QWidget* owner, const QString& title,
                                        const QString& suggested) {
     QFileDialog dialog(owner, title);

@@ -18,6 +18,7 @@ class QtFileChooser : public FileChooser {
   public:
     explicit QtFileChooser(bool widgetBased = false) : widgetBased_(widgetBased) {}
     QString ChooseRecording(QWidget* owner) override;
+    QString ChooseSoundFile(QWidget* owner, const QStringList& extensions) override;
     QString ChooseReportPdf(QWidget* owner, const QString& title,
                             const QString& suggested) override;
 

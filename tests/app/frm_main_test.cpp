@@ -251,12 +251,12 @@ TEST_F(MainWindowTest, WholeMeasurementShowsCurvesBarsAndResults) {
     // The simulated recording is 16-bit stereo: the conversion shows the progress frame.
     chooser.next = QString::fromStdString(recording->string());
     Click("MyButton3");
-    if (w->CommandRunning()) {
-        EXPECT_TRUE(Control("Frame1")->isVisible());
-        EXPECT_EQ(Control<QGroupBox>("Frame1")->title(),
-                  QStringLiteral("[ Převádím na 8bitů 44kHz Mono ... ]"));
-        EXPECT_FALSE(Control("MyButton3")->isEnabled());
-    }
+    // The command hands back only through the event loop, so it is still running here.
+    ASSERT_TRUE(w->CommandRunning());
+    EXPECT_TRUE(Control("Frame1")->isVisible());
+    EXPECT_EQ(Control<QGroupBox>("Frame1")->title(),
+              QStringLiteral("[ Převádím na 8bitů 44kHz Mono ... ]"));
+    EXPECT_FALSE(Control("MyButton3")->isEnabled());
     w->WaitForCommand();
     EXPECT_FALSE(Control("Frame1")->isVisible());
     ASSERT_EQ(messages.shown.size(), 1u);

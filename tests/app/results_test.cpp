@@ -93,6 +93,53 @@ class ResultsTest : public test::MainWindowFixture<> {
     fs::path recording;
 };
 
+// "Importovat nahrávku…": a recording the open command refuses (48 kHz 24-bit here) is converted on
+// the worker and opened under its own name; it analyses like the same run recorded at 44.1 kHz,
+// and the outputs lie beside it. A file that is no sound gives the converter's reason.
+TEST_F(ResultsTest, ImportOpensAnyRecordingUnderItsOwnName) {
+    frm_main* w = window();
+    Measure();
+    const float pulses = w->state().PulseCount;
+    const double power = w->state().MaxPower;
+
+    const fs::path flac = dir / "run48.wav";
+    const auto written =
+        test::RunCli({"simulate", flac.string(), "--rate", "48000", "--format", "pcm24"});
+    ASSERT_EQ(written.status, 0) << written.err;
+    Open(flac);
+    ASSERT_EQ(messages.shown.size(), 1u);  // refused by the open command
+    EXPECT_EQ(w->state().RecordingPath, recording.string());
+    messages.shown.clear();
+
+    chooser.next = QString::fromStdString(flac.string());
+    Control<QAction>("mnuimport")->trigger();
+    EXPECT_TRUE(chooser.soundExtensions.contains(QStringLiteral("flac")));
+    EXPECT_TRUE(chooser.soundExtensions.contains(QStringLiteral("wav")));
+    w->WaitForCommand();
+    ASSERT_EQ(messages.shown.size(), 1u);  // the loaded-file notice
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
+    EXPECT_EQ(w->state().RecordingPath, flac.string());
+    EXPECT_EQ(w->measurement().kind(), RecordingKind::Converted);
+    EXPECT_EQ(Control<QLabel>("Label6")->text().toStdString(), flac.string());
+    Analyse();
+    ASSERT_EQ(w->state().CurveLast, 100);
+    EXPECT_NEAR(w->state().PulseCount, pulses, 2);
+    EXPECT_NEAR(w->state().MaxPower, power, power * 0.02);
+    Click("MyButton4");
+    EXPECT_TRUE(fs::exists(flac.string() + ".dat"));
+
+    messages.shown.clear();
+    const fs::path text = dir / "notes.wav";
+    test::WriteBytes(text, {'n', 'o', 't', 'e', 's'});
+    chooser.next = QString::fromStdString(text.string());
+    Control<QAction>("mnuimport")->trigger();
+    w->WaitForCommand();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    EXPECT_NE(messages.shown[0].text.find(text.string()), std::string::npos);
+    EXPECT_EQ(w->state().RecordingPath, flac.string());
+}
+
 TEST_F(ResultsTest, ExportsWriteBesideTheRecordingWithoutAMessage) {
     Measure();
     frm_main* w = window();

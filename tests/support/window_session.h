@@ -27,6 +27,7 @@ inline void RedirectSettings(const TempDir& dir) {
 class NoChooser : public FileChooser {
   public:
     QString ChooseRecording(QWidget*) override { return {}; }
+    QString ChooseSoundFile(QWidget*, const QStringList&) override { return {}; }
     QString ChooseReportPdf(QWidget*, const QString&, const QString&) override { return {}; }
 };
 
@@ -43,6 +44,11 @@ class ScriptedChooser : public FileChooser {
         ++calls;
         return next;
     }
+    QString ChooseSoundFile(QWidget*, const QStringList& extensions) override {
+        ++calls;
+        soundExtensions = extensions;
+        return next;
+    }
     QString ChooseReportPdf(QWidget*, const QString& title, const QString& suggested) override {
         ++pdfCalls;
         pdfTitle = title;
@@ -51,6 +57,7 @@ class ScriptedChooser : public FileChooser {
     }
     QString next;
     int calls = 0;
+    QStringList soundExtensions;  // what the import offered
     QString nextPdf;
     int pdfCalls = 0;
     QString pdfTitle;
