@@ -222,6 +222,11 @@ void frm_main::OpenRecording(const QString& path) {
     const RecordingLoadResult header = CheckRecording(pathUtf8);
     if (!header.accepted()) {
         ShowMessage(MessageIcon::Error, TranslateError(trans_, header.message));
+        // A sound file of another format can still be imported.
+        if (header.status == LoadStatus::kRejected && !IsDigRecording(pathUtf8) &&
+            messages_.Ask(this, Utf8(trans_.TranslateText(
+                                    "Nahrávku v tomto formátu lze importovat. Importovat ji?"))))
+            ImportRecording(path);
         return;
     }
     const bool converts =

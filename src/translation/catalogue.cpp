@@ -69,6 +69,8 @@ constexpr std::array kTranslated = {
     CatalogueText{"Soubor", "menu"},
     CatalogueText{"Otevřít", "menu mnuopen"},
     CatalogueText{"Importovat nahrávku…", "menu mnuimport"},
+    CatalogueText{"Nahrávku v tomto formátu lze importovat. Importovat ji?",
+                  "open command, after a refused recording"},
     CatalogueText{"Analyzovat", "menu mnuanalyze"},
     CatalogueText{"Ukonči aplikaci", "menu mnukonec"},
     CatalogueText{"Zobrazení", "menu mnuview"},

@@ -26,11 +26,13 @@ class FileChooser {
 
 enum class MessageIcon { Information, Error };
 
-// Shows a modal message titled with the program's name.
+// Shows a modal message titled with the program's name, or asks a question answered yes or no.
 class MessagePresenter {
   public:
     virtual ~MessagePresenter() = default;
     virtual void Show(QWidget* owner, MessageIcon icon, const QString& text) = 0;
+    // True when the user answers yes.
+    virtual bool Ask(QWidget* owner, const QString& question) = 0;
 };
 
 }  // namespace torqvista

@@ -74,4 +74,12 @@ void QtMessagePresenter::Show(QWidget* owner, MessageIcon icon, const QString& t
     box.exec();
 }
 
+bool QtMessagePresenter::Ask(QWidget* owner, const QString& question) {
+    QMessageBox box(QMessageBox::Question, QString::fromLatin1(kProgramName), question,
+                    QMessageBox::Yes | QMessageBox::No, owner);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Yes;
+}
+
 }  // namespace torqvista

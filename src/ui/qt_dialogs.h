@@ -31,6 +31,7 @@ class QtFileChooser : public FileChooser {
 class QtMessagePresenter : public MessagePresenter {
   public:
     void Show(QWidget* owner, MessageIcon icon, const QString& text) override;
+    bool Ask(QWidget* owner, const QString& question) override;
 };
 
 // What the open dialog returns for a path it was given: the path when it names an existing,

@@ -93,9 +93,10 @@ class ResultsTest : public test::MainWindowFixture<> {
     fs::path recording;
 };
 
-// "Importovat nahrávku…": a recording the open command refuses (48 kHz 24-bit here) is converted on
-// the worker and opened under its own name; it analyses like the same run recorded at 44.1 kHz,
-// and the outputs lie beside it. A file that is no sound gives the converter's reason.
+// "Importovat nahrávku…", also offered after the open command refuses a recording (48 kHz 24-bit
+// here): converted on the worker and opened under its own name, it analyses like the same run
+// recorded at 44.1 kHz, and the outputs lie beside it. A file that is no sound gives the
+// converter's reason.
 TEST_F(ResultsTest, ImportOpensAnyRecordingUnderItsOwnName) {
     frm_main* w = window();
     Measure();
@@ -106,18 +107,20 @@ TEST_F(ResultsTest, ImportOpensAnyRecordingUnderItsOwnName) {
     const auto written =
         test::RunCli({"simulate", flac.string(), "--rate", "48000", "--format", "pcm24"});
     ASSERT_EQ(written.status, 0) << written.err;
+    // Refused by the open command, which offers the import; "no" leaves everything as it was.
     Open(flac);
-    ASSERT_EQ(messages.shown.size(), 1u);  // refused by the open command
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);
+    ASSERT_EQ(messages.asked.size(), 1u);
+    EXPECT_EQ(messages.asked[0], "Nahrávku v tomto formátu lze importovat. Importovat ji?");
     EXPECT_EQ(w->state().RecordingPath, recording.string());
     messages.shown.clear();
 
-    chooser.next = QString::fromStdString(flac.string());
-    Control<QAction>("mnuimport")->trigger();
-    EXPECT_TRUE(chooser.soundExtensions.contains(QStringLiteral("flac")));
-    EXPECT_TRUE(chooser.soundExtensions.contains(QStringLiteral("wav")));
-    w->WaitForCommand();
-    ASSERT_EQ(messages.shown.size(), 1u);  // the loaded-file notice
-    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
+    // "Yes": imported, and the loaded-file notice follows the refusal.
+    messages.answer = true;
+    Open(flac);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[1].icon, MessageIcon::Information);
     EXPECT_EQ(w->state().RecordingPath, flac.string());
     EXPECT_EQ(w->measurement().kind(), RecordingKind::Converted);
     EXPECT_EQ(Control<QLabel>("Label6")->text().toStdString(), flac.string());
@@ -133,6 +136,8 @@ TEST_F(ResultsTest, ImportOpensAnyRecordingUnderItsOwnName) {
     test::WriteBytes(text, {'n', 'o', 't', 'e', 's'});
     chooser.next = QString::fromStdString(text.string());
     Control<QAction>("mnuimport")->trigger();
+    EXPECT_TRUE(chooser.soundExtensions.contains(QStringLiteral("flac")));
+    EXPECT_TRUE(chooser.soundExtensions.contains(QStringLiteral("wav")));
     w->WaitForCommand();
     ASSERT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(messages.shown[0].icon, MessageIcon::Error);

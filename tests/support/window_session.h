@@ -34,6 +34,7 @@ class NoChooser : public FileChooser {
 class NoMessages : public MessagePresenter {
   public:
     void Show(QWidget*, MessageIcon, const QString&) override {}
+    bool Ask(QWidget*, const QString&) override { return false; }
 };
 
 // Hands over `next` (a recording) or `nextPdf` and counts how often it was asked; keeps what the
@@ -74,6 +75,13 @@ class MessageRecorder : public MessagePresenter {
         std::string text;
     };
     std::vector<Shown> shown;
+    // Questions are kept apart from the messages and answered with `answer`.
+    bool Ask(QWidget*, const QString& question) override {
+        asked.push_back(question.toStdString());
+        return answer;
+    }
+    std::vector<std::string> asked;
+    bool answer = false;
 };
 
 // Writes a simulated run with the default options to `path`; returns the simulator's error,
