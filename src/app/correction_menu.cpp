@@ -20,16 +20,11 @@ std::string HumidityText(std::optional<double> percent) {
     return text;
 }
 
-// A humidity as typed: a number from 0 to 100 (either decimal separator), empty for not known.
-std::optional<std::optional<double>> ReadHumidity(std::string text) {
-    for (char& c : text)
-        if (c == ',') c = '.';
+// A humidity as typed: empty for not known.
+std::optional<std::optional<double>> ReadHumidity(const std::string& text) {
     if (text.find_first_not_of(" \t") == std::string::npos) return std::optional<double>();
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    while (end != nullptr && (*end == ' ' || *end == '\t')) ++end;
-    if (end == nullptr || *end != '\0' || !(value >= 0 && value <= 100)) return std::nullopt;
-    return std::optional<double>(value);
+    if (const auto percent = ReadHumidityPercent(text)) return std::optional<double>(*percent);
+    return std::nullopt;
 }
 
 }  // namespace

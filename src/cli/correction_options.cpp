@@ -27,8 +27,8 @@ ChosenCorrection ChooseCorrection(const CorrectionOptions& options, const Vehicl
         throw CLI::ValidationError("--correction", "unknown standard \"" + options.standard + "\"");
     }
     if (!options.humidity.empty()) {
-        const auto humidity = ReadOptionNumber(options.humidity);
-        if (!humidity || *humidity < 0 || *humidity > 100) {
+        const auto humidity = ReadHumidityPercent(options.humidity);
+        if (!humidity) {
             throw CLI::ValidationError("--humidity", "must be a percentage from 0 to 100");
         }
         chosen.humidity = *humidity;

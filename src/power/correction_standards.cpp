@@ -1,6 +1,7 @@
 #include "power/correction_standards.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -167,6 +168,22 @@ CorrectionOutcome CheckCorrection(const CorrectionFormula& formula, double celsi
             "the formula gives " + Number(*outcome.factor) + ", and a factor must lie above 0");
     }
     return outcome;
+}
+
+std::optional<double> ReadHumidityPercent(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    std::string typed(text);
+    for (char& c : typed)
+        if (c == ',') c = '.';
+    double value = 0;
+    const auto [end, ec] = std::from_chars(typed.data(), typed.data() + typed.size(), value);
+    if (typed.empty() || ec != std::errc() || end != typed.data() + typed.size() ||
+        !(value >= 0 && value <= 100)) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace torqvista

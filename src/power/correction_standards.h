@@ -103,4 +103,8 @@ struct CorrectionOutcome {
 CorrectionOutcome CheckCorrection(const CorrectionFormula& formula, double celsius,
                                   double pressureHpa, std::optional<double> humidityPercent);
 
+// A relative humidity as typed in the window or given to the tool: a number from 0 to 100 with
+// either decimal separator, blanks around it allowed; nothing for anything else.
+std::optional<double> ReadHumidityPercent(std::string_view text);
+
 }  // namespace torqvista

@@ -192,5 +192,18 @@ TEST(CorrectionStandardsTest, PowerComputationTakesTheFactor) {
     EXPECT_TRUE(ComputePower(flat, noPressure, 1.0).complete());
 }
 
+TEST(CorrectionStandardsTest, HumidityAsTypedIsAPercentage) {
+    const struct {
+        const char* typed;
+        std::optional<double> percent;
+    } cases[] = {
+        {"60", 60.0},          {" 45,5 ", 45.5},        {"0", 0.0},
+        {"100", 100.0},        {"100.1", std::nullopt}, {"-1", std::nullopt},
+        {"", std::nullopt},    {"wet", std::nullopt},   {"0x10", std::nullopt},
+        {"nan", std::nullopt}, {"inf", std::nullopt},   {"50%", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadHumidityPercent(c.typed), c.percent) << c.typed;
+}
+
 }  // namespace
 }  // namespace torqvista
