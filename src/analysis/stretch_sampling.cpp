@@ -60,9 +60,9 @@ StretchSampling StretchTimes(float time1, float time2) {
     char text[512];
     std::snprintf(text, sizeof text, "%.0f", points);
     sampling.pointsText = text;
-    const double pointsRead = ReadNumber(sampling.pointsText);
+    sampling.points = ReadNumber(sampling.pointsText);
     sampling.step =
-        (pointsRead - 1.0 == 0.0) ? 0.0 : static_cast<double>(span) / (pointsRead - 1.0);
+        (sampling.points - 1.0 == 0.0) ? 0.0 : static_cast<double>(span) / (sampling.points - 1.0);
     return sampling;
 }
 

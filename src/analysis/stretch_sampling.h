@@ -16,6 +16,7 @@ struct StretchSampling {
     float from = 0;          // tA, seconds
     float to = 0;            // tB, seconds (tA <= tB)
     std::string pointsText;  // the number of points as written into the hidden box Text1
+    double points = 0;       // that number as read back from the box
     double step = 0;         // seconds between the sampling times
 };
 

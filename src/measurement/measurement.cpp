@@ -131,9 +131,8 @@ void Measurement::SetStretchAtOffsets(double marker1Twips, double marker2Twips) 
 }
 
 bool Measurement::StretchIsLong() const {
-    const StretchSampling times =
-        StretchTimes(static_cast<float>(stretchTime1_), static_cast<float>(stretchTime2_));
-    return ReadNumber(times.pointsText) > kPointsSmoothedHere;
+    return StretchTimes(static_cast<float>(stretchTime1_), static_cast<float>(stretchTime2_))
+               .points > kPointsSmoothedHere;
 }
 
 const StretchSampling& Measurement::SampleStretch() {
