@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QTest>
@@ -178,6 +179,29 @@ TEST_F(PointerWindowTest, SpeedChartReadsTimeAndSpeed) {
     Leave(pct);
     EXPECT_FALSE(pct->readout());
     EXPECT_EQ(Shown(pct), before);
+}
+
+TEST_F(PointerWindowTest, ReadoutSpeaksTheWindowsLanguage) {
+    int rebuilt = 0;
+    QObject::connect(session.get(), &ProgramSession::windowRebuilt, [&] { ++rebuilt; });
+    Control<QAction>("mnuenglish")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rebuilt == 1; }));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    Open(*recording);
+    Analyse();
+    DrawingSurface* pct2 = window()->pct2();
+    MoveTo(pct2, MiddleColumn(pct2), 120);
+    const std::vector<std::string> power = Texts(pct2);
+    ASSERT_EQ(power.size(), 3u);
+    EXPECT_EQ(power[0].rfind("RPM: ", 0), 0u) << power[0];
+    EXPECT_EQ(power[1].rfind("Power: ", 0), 0u) << power[1];
+    EXPECT_EQ(power[2].rfind("Torque: ", 0), 0u) << power[2];
+    DrawingSurface* pct = window()->pct();
+    MoveTo(pct, static_cast<int>(window()->state().CurvePoints[50].x), 20);
+    const std::vector<std::string> speed = Texts(pct);
+    ASSERT_EQ(speed.size(), 2u);
+    EXPECT_EQ(speed[0].rfind("Time: ", 0), 0u) << speed[0];
+    EXPECT_EQ(speed[1].rfind("RPM: ", 0), 0u) << speed[1];
 }
 
 }  // namespace
