@@ -30,9 +30,11 @@ std::optional<PointerReadout> PlanSpeedReadout(const WorkingState& state, double
         {TranslateText(trans, "Čas") + ": " + FixedText(time, 2, decimalSeparator) + " s",
          kTextColor}};
     // The curve's points, 0 to CurveLast; none before a stretch was sampled.
-    const std::size_t count =
-        state.CurveLast >= 1 ? static_cast<std::size_t>(state.CurveLast) + 1 : 0;
-    if (count > 0 && state.CurveTime.size() >= count && state.CurveRpm.size() >= count) {
+    const std::size_t held = std::min(state.CurveTime.size(), state.CurveRpm.size());
+    const std::size_t count = state.CurveLast >= 1 && state.CurveLast < static_cast<float>(held)
+                                  ? static_cast<std::size_t>(state.CurveLast) + 1
+                                  : 0;
+    if (count > 0) {
         const std::vector<float> times(state.CurveTime.begin(),
                                        state.CurveTime.begin() + static_cast<long>(count));
         const std::vector<float> rpm(state.CurveRpm.begin(),
