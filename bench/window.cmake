@@ -10,3 +10,7 @@ target_compile_definitions(window_bench PRIVATE
     TORQVISTA_RESOURCE_DIR="${TORQVISTA_RUNTIME_DIR}/")
 add_dependencies(window_bench torqvista-cli)
 set_target_properties(window_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+# The import benchmark writes its FLAC through libsndfile.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(WINDOW_BENCH_SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+target_link_libraries(window_bench PRIVATE PkgConfig::WINDOW_BENCH_SNDFILE)

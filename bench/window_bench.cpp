@@ -1,9 +1,12 @@
 // The main window offscreen, driven by real events: one power update, one click on the speed
-// chart, one drag step of the signal view, and opening and analysing a 60-second recording
-// (drawing and progress included), with `torqvista-cli analyse` on the same file measured in the
-// same run for comparison.
+// chart, one drag step of the signal view, one pointer move over the charts, opening and
+// analysing a 60-second recording (drawing and progress included), with `torqvista-cli analyse`
+// on the same file measured in the same run for comparison, and importing a 10-minute 48 kHz
+// 24-bit FLAC beside sox converting the same file.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sndfile.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -11,6 +14,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -124,6 +128,45 @@ void BM_DragStep(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
+
+// One move of the pointer without a button over a chart, to its guide and readout painted: the
+// large power chart (the largest picture) and the speed chart, back and forth across the run;
+// x counts client pixels.
+void PointerMoves(benchmark::State& st, DrawingSurface* chart, int from, int to) {
+    int x = from;
+    int dx = 3;
+    for (auto _ : st) {
+        const QPointF pos(x + chart->clientOffset(), 120);
+        QMouseEvent move(QEvent::MouseMove, pos, chart->mapToGlobal(pos), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &move);
+        QCoreApplication::processEvents();
+        if (!chart->readout()) {
+            st.SkipWithError("no readout at the pointer");
+            return;
+        }
+        if (x + dx > to || x + dx < from) dx = -dx;
+        x += dx;
+    }
+}
+
+void BM_PointerMoveLargePowerChart(benchmark::State& st) {
+    Measured m(ShortRecording());
+    DrawingSurface* small = m.window->pct2();
+    QTest::mouseClick(small, Qt::LeftButton, {}, QPoint(50, 50));
+    DrawingSurface* large = m.window->pct22();
+    const WorkingState& s = m.window->state();
+    const double pixelsPerRpm = large->outerWidthTwips() / 15.0 / s.RpmScale;
+    PointerMoves(st, large, static_cast<int>(s.PowerCurveRpm.front() * pixelsPerRpm) + 2,
+                 static_cast<int>(s.PowerCurveRpm.back() * pixelsPerRpm) - 2);
+}
+BENCHMARK(BM_PointerMoveLargePowerChart)->Unit(benchmark::kMicrosecond);
+
+void BM_PointerMoveSpeedChart(benchmark::State& st) {
+    Measured m(ShortRecording());
+    PointerMoves(st, m.window->pct(), 10, 490);
+}
+BENCHMARK(BM_PointerMoveSpeedChart)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenAndAnalyse60s(benchmark::State& st) {
     const fs::path recording = SixtySecondRecording();
@@ -273,6 +316,118 @@ void BM_CliAnalyse60s(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_CliAnalyse60s)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ten minutes of a sensor recording as today's sound cards make it: simulated runs at 48 kHz,
+// written by libsndfile as 24-bit stereo FLAC, the lowest eight bits carrying noise as a 24-bit
+// converter's do (FLAC would otherwise store the 16-bit simulation's zeros for nothing).
+fs::path TenMinuteFlac() {
+    static const fs::path path = [] {
+        SimulationOptions options;
+        options.sampleRate = 48000;
+        options.runs = 20;
+        const SimulationResult run = SimulateRun(options);
+        const auto* pcm = reinterpret_cast<const std::int16_t*>(run.wav.data() + 44);
+        const std::size_t runFrames = (run.wav.size() - 44) / 4;
+        const fs::path p = fs::temp_directory_path() / "torqvista-bench-10min-48k.flac";
+        SF_INFO info{};
+        info.samplerate = 48000;
+        info.channels = 2;
+        info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_24;
+        SNDFILE* file = sf_open(p.c_str(), SFM_WRITE, &info);
+        if (!file) return fs::path();
+        std::uint32_t noise = 12345;
+        std::vector<int> block(2 * 4096);
+        const std::size_t frames = 600 * 48000;
+        for (std::size_t done = 0; done < frames;) {
+            const std::size_t count = std::min<std::size_t>(4096, frames - done);
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::size_t f = (done + i) % runFrames;
+                for (int c = 0; c < 2; ++c) {
+                    noise = noise * 1664525u + 1013904223u;
+                    // libsndfile's int is 32-bit full scale: the 24-bit sample lies in the top 24.
+                    block[2 * i + c] =
+                        (pcm[2 * f + c] * 65536) + static_cast<int>((noise >> 24) << 8);
+                }
+            }
+            sf_writef_int(file, block.data(), static_cast<sf_count_t>(count));
+            done += count;
+        }
+        sf_close(file);
+        return p;
+    }();
+    return path;
+}
+
+// Runs a program with its output thrown away; the wall time in milliseconds, or -1 on failure.
+double RunTimedMs(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    int status = 0;
+    const bool ok = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+                    ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+                    WEXITSTATUS(status) == 0;
+    const auto end = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_destroy(&actions);
+    return ok ? std::chrono::duration<double, std::milli>(end - start).count() : -1;
+}
+
+// "Importovat nahrávku…" on the 10-minute FLAC: from the command to the recording ready in the
+// window (the iteration time), the longest the window went without answering meanwhile, and sox
+// converting the same file to 44.1 kHz 16-bit WAV in turn with each import, as the conversion
+// benchmark runs it.
+void BM_Import10MinFlac(benchmark::State& st) {
+    const fs::path flac = TenMinuteFlac();
+    if (flac.empty()) {
+        st.SkipWithError("the FLAC could not be written");
+        return;
+    }
+    const std::string soxOut = (flac.parent_path() / "torqvista-bench-sox.wav").string();
+    const std::vector<std::string> sox = {"/usr/bin/sox", flac.string(), "-b",   "16", soxOut,
+                                          "remix",        "1",           "rate", "-v", "44100"};
+    if (RunTimedMs(sox) < 0) {
+        st.SkipWithError("sox failed (scripts/setup installs it)");
+        return;
+    }
+    MemorySettingsStore settings;
+    NoChooser chooser;
+    NoMessages messages;
+    ProgramSession session(settings, chooser, messages, TORQVISTA_RESOURCE_DIR);
+    frm_main* w = session.Start();
+    StallMeter stalls;
+    double longest = 0;
+    std::vector<double> window, soxTimes;
+    for (auto _ : st) {
+        soxTimes.push_back(RunTimedMs(sox));
+        stalls.Start();
+        const auto start = std::chrono::steady_clock::now();
+        w->ImportRecording(QString::fromStdString(flac.string()));
+        RunEventsUntilIdle(w);
+        window.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        st.SetIterationTime(window.back() / 1000);
+        longest = std::max(longest, stalls.StopMs());
+        if (w->state().RecordingPath != flac.string()) {
+            st.SkipWithError("the import did not open the recording");
+            return;
+        }
+    }
+    std::sort(window.begin(), window.end());
+    std::sort(soxTimes.begin(), soxTimes.end());
+    const double windowMedian = window[window.size() / 2];
+    const double soxMedian = soxTimes[soxTimes.size() / 2];
+    st.counters["sox_ms"] = soxMedian;
+    st.counters["window_per_sox"] = windowMedian / soxMedian;
+    st.counters["longest_stall_ms"] = longest;
+}
+BENCHMARK(BM_Import10MinFlac)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 }  // namespace torqvista

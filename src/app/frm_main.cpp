@@ -155,6 +155,7 @@ void frm_main::ApplyCommandState() {
         buttons_.at(name)->setEnabled(e.results);
     power_.Combo1()->setEnabled(e.results);
     power_.pct2()->setEnabled(e.results);
+    if (!e.results) power_.HideReadouts();
     for (auto& [name, box] : boxes_.byName) {
         if (name != "txtspicka" && name != "txtklid" && name != "txtvzorku")
             box->setEnabled(e.results);

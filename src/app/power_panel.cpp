@@ -5,6 +5,7 @@
 #include "base/colors.h"
 #include "base/numbers.h"
 #include "power/power_chart.h"
+#include "power/power_readout.h"
 #include "power/power_update.h"
 #include "ui/power_chart_surface.h"
 #include "ui/user_locale.h"
@@ -137,6 +138,11 @@ void PowerPanel::Connect() {
     connect(Combo1_, &QComboBox::currentIndexChanged, this, &PowerPanel::Combo1_Click);
     connect(pct2_, &DrawingSurface::clicked, this, &PowerPanel::pct2_Click);
     connect(pct22_, &DrawingSurface::clicked, this, &PowerPanel::pct22_Click);
+    for (DrawingSurface* s : {pct2_, pct22_}) {
+        connect(s, &DrawingSurface::mouseMoved, this,
+                [this, s](Qt::MouseButtons, double x, double) { ShowReadout(s, x); });
+        connect(s, &DrawingSurface::pointerLeft, s, [s] { s->setReadout(std::nullopt); });
+    }
 }
 
 void PowerPanel::UpdateAccessibleNames() {
@@ -198,6 +204,34 @@ void PowerPanel::Update() {
     Label14_->setVisible(m_.ChartReady() &&
                          (!r.power.complete() || correction.refused() ||
                           m_.CheckResolution(inputs.vehicle, inputs.correctionFactor).tooCoarse));
+    RefreshReadouts();
+}
+
+void PowerPanel::ShowReadout(DrawingSurface* surface, double x) {
+    if (!m_.ChartReady()) {
+        surface->setReadout(std::nullopt);
+        return;
+    }
+    const int inset = 2 * surface->clientOffset();
+    const PowerChartFrame frame =
+        PowerFrameOf(m_.state(), surface->width() - inset, surface->height() - inset,
+                     surface->outerWidthTwips(), surface->outerHeightTwips());
+    const double xPixels = surface->scaleMode() == ScaleMode::Twips ? x / kTwipsPerPixel : x;
+    // The current run alone for now; references shown over the chart follow it in this list.
+    surface->setReadout(PlanPowerReadout(
+        {CurrentRunCurves(m_.state())}, frame, xPixels, PowerUnitName(Combo1_->currentIndex()),
+        UserDecimalSeparator(), trans_, surface->readoutMeasure()));
+}
+
+void PowerPanel::HideReadouts() {
+    for (DrawingSurface* s : {pct2_, pct22_}) s->setReadout(std::nullopt);
+}
+
+void PowerPanel::RefreshReadouts() {
+    for (DrawingSurface* s : {pct2_, pct22_}) {
+        if (const auto& r = s->readout())
+            ShowReadout(s, FromDevicePixels(r->guideX, s->scaleMode()));
+    }
 }
 
 void PowerPanel::HideWarning() { Label14_->hide(); }
@@ -229,11 +263,16 @@ std::optional<std::string> PowerPanel::CorrectionRefusal() const {
 }
 
 void PowerPanel::pct2_Click() {
+    // The large view covers the small chart: its readout goes with the pointer.
+    pct2_->setReadout(std::nullopt);
     Frame6_->move(Px(60), Px(60));
     Frame6_->show();
     Update();
 }
 
-void PowerPanel::pct22_Click() { Frame6_->hide(); }
+void PowerPanel::pct22_Click() {
+    pct22_->setReadout(std::nullopt);
+    Frame6_->hide();
+}
 
 }  // namespace torqvista

@@ -70,11 +70,19 @@ class PowerPanel : public QObject {
     // Hides the flag over the chart (no results to flag).
     void HideWarning();
 
+    // The guide and values at the pointer over a power chart (x in the surface's current scale);
+    // the pointer leaving takes them away.
+    void ShowReadout(DrawingSurface* surface, double x);
+    void HideReadouts();
+
     void Combo1_Click();
     void pct2_Click();
     void pct22_Click();
 
   private:
+    // After the chart was drawn anew: the readout shown reads the new curves at its place.
+    void RefreshReadouts();
+
     Measurement& m_;
     Trans& trans_;
     ProgramVersion version_;

@@ -7,7 +7,9 @@
 
 #include "analysis/mouse_buttons.h"
 #include "analysis/speed_chart_drawing.h"
+#include "analysis/speed_chart_readout.h"
 #include "app/window_look.h"
+#include "ui/user_locale.h"
 
 namespace torqvista {
 
@@ -39,8 +41,11 @@ QGroupBox* SpeedChartPanel::Build(QWidget* client) {
 
     connect(pct_, &DrawingSurface::mousePressed, this,
             [this](Qt::MouseButton b, Qt::MouseButtons, double x, double) { MouseDown(b, x); });
-    connect(pct_, &DrawingSurface::mouseMoved, this,
-            [this](Qt::MouseButtons b, double x, double) { MouseMove(b, x); });
+    connect(pct_, &DrawingSurface::mouseMoved, this, [this](Qt::MouseButtons b, double x, double) {
+        MouseMove(b, x);
+        ShowReadout(x);
+    });
+    connect(pct_, &DrawingSurface::pointerLeft, pct_, [this] { pct_->setReadout(std::nullopt); });
     connect(pct_, &DrawingSurface::wheelTurned, this,
             [this](double steps, double x, double) { ZoomSpeedChart(steps, x); });
     return frame;
@@ -85,6 +90,7 @@ void SpeedChartPanel::SampleStretch() {
 
 void SpeedChartPanel::FinishStretch() {
     DrawSpeedCurve(*pctCanvas_, *pcttmpCanvas_, m_.state());
+    RefreshReadout();
     Text1_->setText(Utf8(m_.stretch().pointsText));
     DescribeMarkers();
     if (stretchSampled) stretchSampled();
@@ -119,6 +125,7 @@ void SpeedChartPanel::ApplyView(TimeView view) {
     DrawViewBackground(*pctCanvas_, *pcttmpCanvas_, m_.state(),
                        BuildSpeedChartBackground(m_.state()));
     PlaceMarkersAtTheirTimes();
+    RefreshReadout();
     SampleStretch();
 }
 
@@ -207,6 +214,25 @@ void SpeedChartPanel::MouseDown(Qt::MouseButton button, double x) {
             return;
     }
     if (d.sampleStretch) SampleStretch();
+}
+
+void SpeedChartPanel::ShowReadout(double x) {
+    if (!m_.ChartReady()) {
+        pct_->setReadout(std::nullopt);
+        return;
+    }
+    const int inset = 2 * pct_->clientOffset();
+    // The chart is in pixels whenever an analysis has drawn it; in twips before, with nothing to
+    // read.
+    const double xPixels = pct_->scaleMode() == ScaleMode::Twips ? x / kTwipsPerPixel : x;
+    pct_->setReadout(PlanSpeedReadout(m_.state(), xPixels, pct_->width() - inset,
+                                      pct_->height() - inset, UserDecimalSeparator(), trans_,
+                                      pct_->readoutMeasure()));
+}
+
+void SpeedChartPanel::RefreshReadout() {
+    if (const auto& r = pct_->readout())
+        ShowReadout(FromDevicePixels(r->guideX, pct_->scaleMode()));
 }
 
 void SpeedChartPanel::MouseMove(Qt::MouseButtons buttons, double x) {

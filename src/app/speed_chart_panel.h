@@ -88,6 +88,10 @@ class SpeedChartPanel : public QObject {
     void DescribeMarkers();
     void MouseDown(Qt::MouseButton button, double x);
     void MouseMove(Qt::MouseButtons buttons, double x);
+    // The time and speed at the pointer (x in client pixels); again at the same place after the
+    // chart was drawn anew.
+    void ShowReadout(double x);
+    void RefreshReadout();
     void FinishStretch();
     // Places a marker at an offset from the chart's left edge and gives its time there.
     double MoveMarkerTo(QWidget* marker, double& offsetTwips, double newOffsetTwips);

@@ -1,7 +1,9 @@
 #include "ui/drawing_surface.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWheelEvent>
 #include <span>
 
@@ -231,6 +233,64 @@ void DrawingSurface::paintEvent(QPaintEvent*) {
         DrawEdgeRing(p, rect().adjusted(1, 1, -1, -1), c(kColor3dDarkShadow), c(kColor3dLight));
     }
     p.drawImage(o, o, image_);
+    if (readout_) paintReadout(p);
+}
+
+QFont DrawingSurface::readoutFont() const {
+    QFont f = font();
+    f.setBold(false);
+    return f;
+}
+
+TextMeasure DrawingSurface::readoutMeasure() const {
+    const QFontMetrics metrics(readoutFont());
+    return {[metrics](const std::string& text) {
+                return metrics.horizontalAdvance(QString::fromStdString(text));
+            },
+            metrics.height()};
+}
+
+QRegion DrawingSurface::readoutRegion(const std::optional<PointerReadout>& readout) const {
+    if (!readout) return {};
+    const int o = clientOffset();
+    QRegion region(readout->guideX + o, o, 1, clientSize().height());
+    const PixelRect& b = readout->box;
+    return region.united(QRect(b.left + o, b.top + o, b.width, b.height));
+}
+
+void DrawingSurface::setReadout(std::optional<PointerReadout> readout) {
+    if (!readout && !readout_) return;
+    const QRegion changed = readoutRegion(readout_).united(readoutRegion(readout));
+    readout_ = std::move(readout);
+    update(changed);
+}
+
+void DrawingSurface::paintReadout(QPainter& p) const {
+    const PointerReadout& r = *readout_;
+    const int o = clientOffset();
+    p.save();
+    p.setClipRect(QRect(QPoint(o, o), clientSize()));
+    p.setPen(ToQColor(r.guideColor));
+    p.drawLine(r.guideX + o, o, r.guideX + o, o + clientSize().height() - 1);
+    const QRect box(r.box.left + o, r.box.top + o, r.box.width, r.box.height);
+    p.fillRect(box, ToQColor(r.boxColor));
+    p.setPen(ToQColor(r.borderColor));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+    const QFont f = readoutFont();
+    p.setFont(f);
+    const int ascent = QFontMetrics(f).ascent();
+    int y = box.top() + r.padding + ascent;
+    for (const ReadoutLine& line : r.lines) {
+        p.setPen(ToQColor(line.color));
+        p.drawText(box.left() + r.padding, y, QString::fromStdString(line.text));
+        y += r.lineHeight;
+    }
+    p.restore();
+}
+
+void DrawingSurface::leaveEvent(QEvent* event) {
+    emit pointerLeft();
+    QWidget::leaveEvent(event);
 }
 
 void DrawingSurface::resizeEvent(QResizeEvent*) { syncImage(); }

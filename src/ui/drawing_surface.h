@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/file_error.h"
+#include "base/pointer_readout.h"
 #include "base/surface_geometry.h"
 #include "ui/fonts.h"
 
@@ -90,6 +91,13 @@ class DrawingSurface : public QWidget {
     // message naming the file, or nullopt on success.
     std::optional<FileError> saveBitmap(const std::filesystem::path& path) const;
 
+    // The guide and values at the pointer, painted over the picture without changing it; nullopt
+    // takes them away. Only the parts that change are painted again.
+    void setReadout(std::optional<PointerReadout> readout);
+    const std::optional<PointerReadout>& readout() const { return readout_; }
+    // How the readout's texts measure in the font it is painted with.
+    TextMeasure readoutMeasure() const;
+
     // The persistent picture of the client area.
     const QImage& image() const {
         syncImage();
@@ -110,6 +118,8 @@ class DrawingSurface : public QWidget {
     // The mouse wheel turned over the box: `steps` notches (positive away from the user), at x
     // and y in the current scale.
     void wheelTurned(double steps, double x, double y);
+    // The pointer left the box.
+    void pointerLeft();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -120,6 +130,7 @@ class DrawingSurface : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
   private:
     QSize clientSize() const;
@@ -128,6 +139,11 @@ class DrawingSurface : public QWidget {
     // False when a coordinate is no usable number: nothing is drawn.
     bool drawLine(double x1, double y1, double x2, double y2, std::uint32_t argb);
     QPointF toScale(const QPointF& widgetPos) const;
+    // The readout's font: the box's face, never bold (the charts leave it bold at times).
+    QFont readoutFont() const;
+    // What the readout covers, in widget coordinates.
+    QRegion readoutRegion(const std::optional<PointerReadout>& readout) const;
+    void paintReadout(QPainter& p) const;
 
     mutable QImage image_;
     bool border_ = false;
@@ -139,6 +155,7 @@ class DrawingSurface : public QWidget {
     // The current font's text placement, measured at its first text output.
     std::optional<TextPlacement> placement_;
     bool leftPressedInside_ = false;
+    std::optional<PointerReadout> readout_;
 };
 
 }  // namespace torqvista
