@@ -24,6 +24,11 @@
 #include "base/output_paths.h"
 
 namespace torqvista {
+std::size_t FrameBytes(const RecordingHeader& header) {
+    return static_cast<std::size_t>(header.BitsPerSample == 16 ? 2 : 1) *
+           static_cast<std::size_t>(header.ChannelCount == 2 ? 2 : 1);
+}
+
 namespace {
 
 // Frames converted between two progress reports: often enough for a smooth bar, rare enough to
@@ -136,10 +141,6 @@ void ConvertLayout(const RecordingHeader& header, const std::uint8_t* data, std:
         default:
             break;
     }
-}
-
-std::size_t FrameBytes(const RecordingHeader& header) {
-    return (header.BitsPerSample == 16 ? 2 : 1) * (header.ChannelCount == 2 ? 2 : 1);
 }
 
 std::size_t SampleRepeat(const RecordingHeader& header) {
@@ -355,6 +356,17 @@ RecordingHeader ReadRecordingHeader(std::span<const std::uint8_t> fileBytes) {
     header.SampleRate = static_cast<std::int32_t>(ReadLittleEndian(fileBytes, 24, 4));
     header.BitsPerSample = static_cast<std::int16_t>(ReadLittleEndian(fileBytes, 34, 2));
     return header;
+}
+
+std::size_t ConvertSampleFrames(const RecordingHeader& header, const std::uint8_t* data,
+                                std::size_t frames, std::uint8_t* out) {
+    const std::size_t repeat = header.SampleRate == 22050 ? 2 : 1;
+    if (FrameBytes(header) == 1 && repeat == 1) {
+        if (frames > 0) std::memcpy(out, data, frames);
+    } else {
+        ConvertLayout(header, data, frames, out, 0, {}, 0);
+    }
+    return frames * repeat;
 }
 
 bool IsAcceptedHeader(const RecordingHeader& header) {

@@ -55,6 +55,15 @@ std::vector<std::uint8_t> BuildSampleBuffer(std::span<const std::uint8_t> fileBy
                                             const RecordingHeader& header,
                                             const ProgressCallback& progress = {});
 
+// Converts `frames` whole frames of sample data in an accepted header's format into sample
+// buffer bytes at `out`, as a load converts them: the first channel as an offset-128 byte, twice
+// at 22050 Hz. Returns the bytes written (frames, or twice as many at 22050 Hz).
+std::size_t ConvertSampleFrames(const RecordingHeader& header, const std::uint8_t* data,
+                                std::size_t frames, std::uint8_t* out);
+
+// Bytes of one frame (every channel's sample) of an accepted header's format.
+std::size_t FrameBytes(const RecordingHeader& header);
+
 enum class LoadStatus {
     kAccepted,
     kRejected,  // header check failed: `message` is the exact rejection text
