@@ -257,6 +257,8 @@ void frm_main::FinishOpen(RecordingLoadResult result, bool converted) {
     power_.HideWarning();
     speedChart_.recordingName()->setText(path);
     signal_.DrawSignal(1);
+    if (m_.RecordingCompleted())
+        ShowMessage(MessageIcon::Information, trans_.TranslateText(kCompletedRecordingMessage));
     ShowMessage(MessageIcon::Information,
                 "Datový soubor byl načten. Zkontrolujte nastavení signálu a proveďte analýzu");
     commands_.opened = true;

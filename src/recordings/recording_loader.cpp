@@ -211,6 +211,8 @@ RecordingLoadResult OpenRecording(const std::string& pathUtf8, OpenedRecording& 
         return result;
     }
     result.status = LoadStatus::kAccepted;
+    result.HeaderCompleted = LengthsLeftOpen({file.header, file.headerBytes},
+                                             static_cast<std::uint64_t>(file.st.st_size));
     return result;
 }
 
@@ -369,6 +371,18 @@ std::size_t ConvertSampleFrames(const RecordingHeader& header, const std::uint8_
     return frames * repeat;
 }
 
+bool LengthsLeftOpen(std::span<const std::uint8_t> header, std::uint64_t fileLength) {
+    if (fileLength <= kRecordingHeaderSize || header.size() < kRecordingHeaderSize) return false;
+    auto open = [&header](std::size_t at) {
+        const auto value = static_cast<std::uint32_t>(ReadLittleEndian(header, at, 4));
+        return value == 0 || value == 0xFFFFFFFFu;
+    };
+    auto tag = [&header](std::size_t at, const char* text) {
+        return std::memcmp(header.data() + at, text, 4) == 0;
+    };
+    return tag(0, "RIFF") && (open(4) || (tag(36, "data") && open(40)));
+}
+
 bool IsAcceptedHeader(const RecordingHeader& header) {
     return (header.ChannelCount == 1 || header.ChannelCount == 2) &&
            (header.SampleRate == 44100 || header.SampleRate == 22050) && header.FormatTag == 1 &&
@@ -434,6 +448,7 @@ RecordingLoadResult LoadRecordingView(std::string pathUtf8, std::span<const std:
     result.ChannelCount = header.ChannelCount;
     result.SampleRate = header.SampleRate;
     result.BitsPerSample = header.BitsPerSample;
+    result.HeaderCompleted = LengthsLeftOpen(bytes, bytes.size());
     result.status = LoadStatus::kAccepted;
     return result;
 }

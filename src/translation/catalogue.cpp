@@ -5,6 +5,7 @@
 #include "base/file_error.h"
 #include "recordings/digi_wav_writer.h"
 #include "recordings/digitised_series.h"
+#include "recordings/recording_loader.h"
 
 namespace torqvista {
 namespace {
@@ -69,6 +70,7 @@ constexpr std::array kTranslated = {
     CatalogueText{"Soubor", "menu"},
     CatalogueText{"Otevřít", "menu mnuopen"},
     CatalogueText{"Importovat nahrávku…", "menu mnuimport"},
+    CatalogueText{kCompletedRecordingMessage, "open command notice, recording cut short"},
     CatalogueText{"Nahrávku v tomto formátu lze importovat. Importovat ji?",
                   "open command, after a refused recording"},
     CatalogueText{"Analyzovat", "menu mnuanalyze"},
