@@ -31,6 +31,9 @@ std::size_t FrameBytes(const RecordingHeader& header) {
 
 namespace {
 
+// A DIG file's header is the program's own and never left open: its bytes are intervals.
+bool IsDigName(std::string_view pathUtf8) { return pathUtf8.ends_with("dig"); }
+
 // Frames converted between two progress reports: often enough for a smooth bar, rare enough to
 // cost nothing against the loop.
 constexpr std::size_t kFramesPerReport = std::size_t{1} << 16;
@@ -211,8 +214,9 @@ RecordingLoadResult OpenRecording(const std::string& pathUtf8, OpenedRecording& 
         return result;
     }
     result.status = LoadStatus::kAccepted;
-    result.HeaderCompleted = LengthsLeftOpen({file.header, file.headerBytes},
-                                             static_cast<std::uint64_t>(file.st.st_size));
+    result.HeaderCompleted =
+        !IsDigName(pathUtf8) && LengthsLeftOpen({file.header, file.headerBytes},
+                                                static_cast<std::uint64_t>(file.st.st_size));
     return result;
 }
 
@@ -448,7 +452,8 @@ RecordingLoadResult LoadRecordingView(std::string pathUtf8, std::span<const std:
     result.ChannelCount = header.ChannelCount;
     result.SampleRate = header.SampleRate;
     result.BitsPerSample = header.BitsPerSample;
-    result.HeaderCompleted = LengthsLeftOpen(bytes, bytes.size());
+    result.HeaderCompleted =
+        !IsDigName(result.RecordingPath) && LengthsLeftOpen(bytes, bytes.size());
     result.status = LoadStatus::kAccepted;
     return result;
 }

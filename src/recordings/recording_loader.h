@@ -48,7 +48,7 @@ std::string_view RejectionMessage(std::string_view pathUtf8);
 // Whether the header of a WAV file holding more than its header leaves its lengths open: the RIFF
 // or the data length (at offset 4, and at 40 behind "data" at 36) is 0 or 0xFFFFFFFF, as a
 // recording that was stopped before it could write them leaves them. The samples are read to the
-// end of the file in any case; such a recording is reported as completed.
+// end of the file in any case; such a recording (not a DIG file) is reported as completed.
 bool LengthsLeftOpen(std::span<const std::uint8_t> header, std::uint64_t fileLength);
 
 // Upper index N of the sample buffer for a file of `fileLength` bytes with an accepted header.

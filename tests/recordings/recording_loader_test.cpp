@@ -479,9 +479,11 @@ TEST(HeaderCheck, LengthsLeftOpenAreCompletedToTheEndOfTheFile) {
         const char* dataTag;
         std::size_t samples;
         bool completed;
+        const char* file = "cut.wav";
     };
     const std::vector<Case> cases = {
         {"both 0", 0, 0, "data", 600, true},
+        {"named in upper case DIG", 0, 0, "data", 600, true, "CUT.DIG"},
         {"both 0xFFFFFFFF", 0xFFFFFFFF, 0xFFFFFFFF, "data", 600, true},
         {"RIFF length alone", 0, 36 + 600, "data", 600, true},
         {"data length alone", 36 + 600, 0xFFFFFFFF, "data", 601, true},
@@ -489,6 +491,8 @@ TEST(HeaderCheck, LengthsLeftOpenAreCompletedToTheEndOfTheFile) {
         {"lengths larger than the file", 100000, 99964, "data", 600, false},
         {"no data chunk at 36", 36 + 600, 0, "LIST", 600, false},
         {"nothing after the header", 0, 0, "data", 0, false},
+        // Its bytes are the program's own intervals, not a recording.
+        {"a DIG file", 36, 0, "data", 600, false, "cut.wav_digi.dig"},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -501,7 +505,7 @@ TEST(HeaderCheck, LengthsLeftOpenAreCompletedToTheEndOfTheFile) {
             file[40 + i] = static_cast<std::uint8_t>(c.data >> (8 * i));
             file[36 + i] = static_cast<std::uint8_t>(c.dataTag[i]);
         }
-        const auto path = (dir / "cut.wav").string();
+        const auto path = (dir / c.file).string();
         test::WriteBytes(path, file);
 
         const auto bytes = LoadRecordingBytes(path, file);
