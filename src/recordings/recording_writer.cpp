@@ -118,15 +118,26 @@ void RecordingWriter::Run() {
     }
 }
 
-RecordingWriter::Ended RecordingWriter::Stop() {
-    Ended ended;
-    if (!Recording()) return ended;
+void RecordingWriter::EndThread() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     wake_.notify_one();
     thread_.join();
+}
+
+void RecordingWriter::Discard() {
+    if (!Recording()) return;
+    EndThread();
+    file_.Discard();
+    growingPath_.clear();
+}
+
+RecordingWriter::Ended RecordingWriter::Stop() {
+    Ended ended;
+    if (!Recording()) return ended;
+    EndThread();
     {
         std::lock_guard lock(mutex_);
         if (failed_.load())

@@ -68,11 +68,14 @@ class RecordingWriter {
     // Writes what is left, cuts a frame split by a failed write, completes the header and puts
     // the file in the target's place. After a failed commit the growing file stays, complete.
     Ended Stop();
+    // Ends a recording that is not to be kept (its input never started): the growing file goes.
+    void Discard();
     bool Recording() const { return thread_.joinable(); }
     const std::filesystem::path& growing() const { return growingPath_; }
 
   private:
     void Run();
+    void EndThread();
     void Fail(int err);
 
     RecordingFormat format_;
