@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QIODevice>
 #include <QMediaDevices>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -32,7 +33,7 @@ struct SoundInput::Worker {
     QThread thread;
     QObject* context = nullptr;  // lives on `thread`
     QAudioSource* source = nullptr;
-    QIODevice* io = nullptr;
+    QPointer<QIODevice> io;  // the source deletes it when the stream fails
     DataFunction data;
     EndFunction ended;
     bool stopping = false;
@@ -96,9 +97,11 @@ std::optional<std::string> SoundInput::Start(const std::string& id, const Record
             QObject::connect(w->io, &QIODevice::readyRead, w->context, [w] { w->Deliver(); });
             QObject::connect(w->source, &QAudioSource::stateChanged, w->context,
                              [w](QAudio::State state) {
-                                 if (state == QAudio::StoppedState && !w->stopping &&
-                                     w->source->error() != QAudio::NoError && w->ended)
-                                     w->ended();
+                                 if (state != QAudio::StoppedState || w->stopping ||
+                                     w->source->error() == QAudio::NoError)
+                                     return;
+                                 w->io = nullptr;
+                                 if (w->ended) w->ended();
                              });
             started = true;
         },
@@ -118,7 +121,7 @@ void SoundInput::Stop() {
         w->context,
         [w] {
             w->stopping = true;
-            if (w->source != nullptr) {
+            if (w->source != nullptr && w->io != nullptr) {
                 w->Deliver();
                 w->source->stop();
             }

@@ -18,6 +18,8 @@ void EnsureApplication() {
     static int argc = 1;
     static char name[] = "torqvista-cli";
     static char* argv[] = {name, nullptr};
+    // The tool says what went wrong in its own words: the sound client's log lines stay out.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     new QCoreApplication(argc, argv);
 }
 
