@@ -114,6 +114,7 @@ void frm_main::ConnectHandlers() {
     connect(button("MyButton6"), &MyButton::Click, this, &frm_main::MyButton6_Click);
     connect(mnuopen_, &QAction::triggered, this, &frm_main::MyButton3_Click);
     connect(mnuimport_, &QAction::triggered, this, qOverload<>(&frm_main::ImportRecording));
+    connect(mnunahrat_, &QAction::triggered, this, &frm_main::RecordRun);
     connect(mnuanalyze_, &QAction::triggered, this, &frm_main::MyButton1_Click);
     connect(mnukonec_, &QAction::triggered, this, &frm_main::MyButton5_Click);
     connect(mnuinfo_, &QAction::triggered, this, &frm_main::MyButton9_Click);

@@ -60,11 +60,11 @@ std::vector<SoundInputDevice> SoundInput::Devices() {
 
 bool SoundInput::Running() const { return worker_ != nullptr; }
 
-std::optional<std::string> SoundInput::Start(const std::string& id, const RecordingFormat& format,
+std::optional<MessageText> SoundInput::Start(const std::string& id, const RecordingFormat& format,
                                              DataFunction data, EndFunction ended) {
     Stop();
     const QList<QAudioDevice> inputs = QMediaDevices::audioInputs();
-    if (inputs.isEmpty()) return std::string(kNoSoundInput);
+    if (inputs.isEmpty()) return MessageText{kNoSoundInput, {}};
     QAudioDevice device;
     for (const QAudioDevice& d : inputs) {
         if (id.empty() || d.id().toStdString() == id) {
@@ -72,10 +72,10 @@ std::optional<std::string> SoundInput::Start(const std::string& id, const Record
             break;
         }
     }
-    if (device.isNull()) return FillPlaceholders(kSoundInputMissing, {id});
+    if (device.isNull()) return MessageText{kSoundInputMissing, {id}};
     const QAudioFormat qtFormat = ToQt(format);
     if (!device.isFormatSupported(qtFormat))
-        return FillPlaceholders(kSoundFormatRefused, {device.id().toStdString()});
+        return MessageText{kSoundFormatRefused, {device.id().toStdString()}};
 
     auto worker = std::make_unique<Worker>();
     worker->data = std::move(data);
@@ -109,7 +109,7 @@ std::optional<std::string> SoundInput::Start(const std::string& id, const Record
     worker_ = std::move(worker);
     if (!started) {
         Stop();
-        return std::string(kSoundInputNotStarted);
+        return MessageText{kSoundInputNotStarted, {}};
     }
     return std::nullopt;
 }

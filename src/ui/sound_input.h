@@ -11,18 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/file_error.h"
 #include "recordings/recording_writer.h"
+#include "recordings/sound_input_messages.h"
 
 namespace torqvista {
-
-// The shown texts (Czech; the window translates them, the tool prints them as they stand).
-inline constexpr const char* kNoSoundInput = "Není k dispozici žádný zvukový vstup";
-inline constexpr const char* kSoundInputMissing = "Zvukový vstup \"%1\" nebyl nalezen";
-inline constexpr const char* kSoundFormatRefused =
-    "Zvukový vstup \"%1\" nenahrává ve zvoleném formátu";
-inline constexpr const char* kSoundInputNotStarted = "Nahrávání ze zvukového vstupu nelze zahájit";
-inline constexpr const char* kSoundInputEnded =
-    "Zvukový vstup přestal nahrávat, nahrávání bylo ukončeno";
 
 struct SoundInputDevice {
     std::string id;  // the server's name of the input
@@ -45,8 +38,8 @@ class SoundInput {
 
     // Starts recording from the input with this id (empty: the first one) in `format`. The
     // functions are called on the input's thread. The message (with %1 filled) when it cannot
-    // start; nothing has started then.
-    std::optional<std::string> Start(const std::string& id, const RecordingFormat& format,
+    // start (to be translated, then filled); nothing has started then.
+    std::optional<MessageText> Start(const std::string& id, const RecordingFormat& format,
                                      DataFunction data, EndFunction ended);
     // Stops the input from its own thread's event loop (never from inside its data delivery) and
     // lets that loop run a little longer, as the server's client library still calls back for a

@@ -40,7 +40,7 @@ std::optional<std::string> Record(const std::string& device, const RecordingForm
             // Told on the input's thread; the loop below sees it at its next tick.
             QMetaObject::invokeMethod(QCoreApplication::instance(), [&lost] { lost = true; });
         })) {
-        return refused;
+        return refused->Text();
     }
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
