@@ -250,9 +250,16 @@ void frm_nahravani::Start() {
     const auto refused = input_.Start(
         device, format_,
         [this](std::span<const std::uint8_t> data) {
-            std::lock_guard lock(mutex_);
-            if (!writer_.Write(data)) stopRequested_ = true;
-            live_->Feed(data);
+            bool first = false;
+            {
+                std::lock_guard lock(mutex_);
+                if (!writer_.Write(data)) stopRequested_ = true;
+                first = live_->Samples() == 0;
+                live_->Feed(data);
+            }
+            // The first samples are shown at once rather than at the next refresh.
+            if (first)
+                QMetaObject::invokeMethod(this, &frm_nahravani::Refresh, Qt::QueuedConnection);
         },
         [this] {
             std::lock_guard lock(mutex_);
@@ -283,6 +290,7 @@ void frm_nahravani::closeEvent(QCloseEvent* event) {
 }
 
 void frm_nahravani::Refresh() {
+    if (!writer_.Recording()) return;
     std::vector<std::uint8_t> samples;
     std::deque<LivePulse> pulses;
     double peak = 0;

@@ -90,8 +90,8 @@ std::optional<MessageText> SoundInput::Start(const std::string& id, const Record
         w->context,
         [w, device, qtFormat, &started] {
             w->source = new QAudioSource(device, qtFormat, w->context);
-            // Small periods: the live view sees the samples soon after they are sung.
-            w->source->setBufferSize(qtFormat.bytesForDuration(100000));
+            // Periods of 40 ms: the live view sees the first samples within its goal of 100 ms.
+            w->source->setBufferSize(qtFormat.bytesForDuration(40000));
             w->io = w->source->start();
             if (w->io == nullptr || w->source->error() != QAudio::NoError) return;
             QObject::connect(w->io, &QIODevice::readyRead, w->context, [w] { w->Deliver(); });
