@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analysis/live_view.h"
 #include "app/frm_main.h"
 #include "app/window_look.h"
 #include "base/numbers.h"
@@ -365,19 +366,10 @@ void frm_nahravani::DrawSignal(const std::vector<std::uint8_t>& samples) {
         p->line(0, (128 + peakLevel) * h / 256, w, (128 + peakLevel) * h / 256, kPeakColor);
         p->line(0, (128 + restLevel) * h / 256, w, (128 + restLevel) * h / 256, kRestColor);
     }
-    if (samples.empty()) return;
-    // The last half second across the view: each column shows the range of its samples.
-    const auto columns = static_cast<std::size_t>(w);
-    const std::size_t per = std::max<std::size_t>(1, kLiveSignalSamples / columns);
-    const std::size_t first = samples.size() > per * columns ? samples.size() - per * columns : 0;
-    for (std::size_t c = 0; c < columns; ++c) {
-        const std::size_t from = first + c * per;
-        if (from >= samples.size()) break;
-        const std::size_t to = std::min(samples.size(), from + per);
-        const auto [lo, hi] = std::minmax_element(samples.begin() + static_cast<long>(from),
-                                                  samples.begin() + static_cast<long>(to));
+    const std::vector<SampleRange> columns = SignalColumns(samples, static_cast<std::size_t>(w));
+    for (std::size_t c = 0; c < columns.size(); ++c) {
         const double x = static_cast<double>(c);
-        p->line(x, y(*lo), x, y(*hi) + 1, kBlack);
+        p->line(x, y(columns[c].low), x, y(columns[c].high) + 1, kBlack);
     }
 }
 
@@ -398,21 +390,15 @@ void frm_nahravani::DrawTrace(const std::deque<LivePulse>& pulses, double now) {
     p->clear();
     const double w = p->scaleWidth();
     const double h = p->scaleHeight();
-    float highest = 0;
-    for (const LivePulse& pulse : pulses) highest = std::max(highest, pulse.rpm);
-    const double ceiling = std::max(8000.0, std::ceil(highest / 1000.0) * 1000.0);
+    const double ceiling = TraceCeiling(pulses);
     for (double r = 1000; r < ceiling; r += 1000)
         p->line(0, h - r / ceiling * h, w, h - r / ceiling * h, kGridColor);
-    const double from = now - kLiveTraceSeconds;
-    bool startLine = true;
-    for (const LivePulse& pulse : pulses) {
-        const double x = (pulse.time - from) / kLiveTraceSeconds * w;
-        const double y = h - pulse.rpm / ceiling * h;
-        if (startLine) {
-            p->point(x, y, kTraceColor);
-            startLine = false;
+    const std::vector<TracePoint> points = TracePoints(pulses, now, w, h, ceiling);
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        if (k == 0) {
+            p->point(points[k].x, points[k].y, kTraceColor);
         } else {
-            p->lineTo(x, y, kTraceColor);
+            p->lineTo(points[k].x, points[k].y, kTraceColor);
         }
     }
 }

@@ -114,6 +114,28 @@ TEST_F(RecordWindowTest, RecordsWhatWasFedAndOpensIt) {
     EXPECT_TRUE(r->findChild<QLabel*>(QStringLiteral("lblotacky"))
                     ->text()
                     .endsWith(QStringLiteral(" ot/min")));
+    // The live views: the peak threshold's line in red across the signal view at its level, the
+    // signal in black over it, and the speed trace in its colour.
+    const auto* signal = r->findChild<DrawingSurface*>(QStringLiteral("pctsignal"));
+    const QImage& picture = signal->image();
+    const int peakRow = static_cast<int>((128 - 40) * signal->scaleHeight() / 256);
+    int red = 0, black = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            black += picture.pixelColor(x, y) == Qt::black;
+            // Within a pixel of the level, whichever way it rounds.
+            red += std::abs(y - peakRow) <= 1 && picture.pixelColor(x, y) == QColor(255, 0, 0);
+        }
+    }
+    EXPECT_GT(red, picture.width() / 2);
+    EXPECT_GT(black, picture.width());
+    const QImage& trace = r->findChild<DrawingSurface*>(QStringLiteral("pctprubeh"))->image();
+    int traced = 0;
+    for (int x = 0; x < trace.width(); ++x)
+        for (int y = 0; y < trace.height(); ++y)
+            traced += trace.pixelColor(x, y) == QColor(0, 0, 128);
+    EXPECT_GT(traced, 10);
+
     ClickIn(r, "cmdstop");
     WaitOpened(target);
     const Bytes file = test::ReadBytes(target);
