@@ -114,6 +114,7 @@ void frm_main::ConnectHandlers() {
     connect(button("MyButton6"), &MyButton::Click, this, &frm_main::MyButton6_Click);
     connect(mnuopen_, &QAction::triggered, this, &frm_main::MyButton3_Click);
     connect(mnuimport_, &QAction::triggered, this, qOverload<>(&frm_main::ImportRecording));
+    connect(mnunahrat_, &QAction::triggered, this, &frm_main::RecordRun);
     connect(mnuanalyze_, &QAction::triggered, this, &frm_main::MyButton1_Click);
     connect(mnukonec_, &QAction::triggered, this, &frm_main::MyButton5_Click);
     connect(mnuinfo_, &QAction::triggered, this, &frm_main::MyButton9_Click);
@@ -258,6 +259,8 @@ void frm_main::FinishOpen(RecordingLoadResult result, bool converted) {
     power_.HideWarning();
     speedChart_.recordingName()->setText(path);
     signal_.DrawSignal(1);
+    if (m_.RecordingCompleted())
+        ShowMessage(MessageIcon::Information, trans_.TranslateText(kCompletedRecordingMessage));
     ShowMessage(MessageIcon::Information,
                 "Datový soubor byl načten. Zkontrolujte nastavení signálu a proveďte analýzu");
     commands_.opened = true;

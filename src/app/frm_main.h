@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -63,6 +64,8 @@ inline constexpr const char* kLanguageKey = "Language";
 inline constexpr int kClientWidth = 891;
 inline constexpr int kClientHeight = 587;
 
+class frm_nahravani;
+
 class frm_main : public QMainWindow {
     Q_OBJECT
 
@@ -100,6 +103,9 @@ class frm_main : public QMainWindow {
     // opened as a recording named after the original, so that the outputs lie beside it.
     void ImportRecording();
     void ImportRecording(const QString& path);
+    // "Nahrát jízdu…": the recording window, with this window's detection settings; the recording
+    // kept at its Stop is opened here with the settings it was recorded with.
+    frm_nahravani* RecordRun();
 
     // Marker offsets in twips from the speed chart's left edge, and the times they mark once an
     // analysis has given the chart its time axis.
@@ -205,6 +211,8 @@ class frm_main : public QMainWindow {
     std::map<std::string, MyButton*> buttons_;
     QAction* mnuopen_ = nullptr;
     QAction* mnuimport_ = nullptr;
+    QAction* mnunahrat_ = nullptr;
+    QPointer<frm_nahravani> recorder_;
     QAction* mnuanalyze_ = nullptr;
     QAction* mnukonec_ = nullptr;
     QAction* mnuenglish_ = nullptr;

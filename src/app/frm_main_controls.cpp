@@ -99,6 +99,9 @@ void frm_main::BuildMenus() {
     file->menuAction()->setObjectName(QStringLiteral("mnusoubor"));
     mnuopen_ = action(file, "mnuopen", QStringLiteral("Otevřít"));
     mnuimport_ = action(file, "mnuimport", QStringLiteral("Importovat nahrávku…"));
+    mnunahrat_ = action(file, "mnunahrat", QStringLiteral("Nahrát jízdu…"));
+    mnunahrat_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    addAction(mnunahrat_);
     mnuanalyze_ = action(file, "mnuanalyze", QStringLiteral("Analyzovat"));
     mnuanalyze_->setVisible(false);
     mnuanalyze_->setEnabled(false);

@@ -469,6 +469,106 @@ std::optional<FileError> WriteStreamAtomically(
     return std::nullopt;
 }
 
+GrowingFile::~GrowingFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<FileError> GrowingFile::Open(const fs::path& path) {
+    path_ = path;
+    OutputTarget out;
+    if (auto error = ExamineOutput(path, out)) return error;
+    target_ = out.target;
+    exists_ = out.exists;
+    regular_ = out.regular;
+    fifo_ = S_ISFIFO(out.st.st_mode);
+    inPlace_ = out.exists && (!out.regular || out.st.st_nlink > 1);
+    mode_ = out.st.st_mode & 07777;
+    uid_ = out.st.st_uid;
+    gid_ = out.st.st_gid;
+    fs::path folder = target_.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string stem = target_.stem().string();
+    const std::string extension = target_.extension().string();
+    for (int n = 1; n < 1000; ++n) {
+        const std::string number = n == 1 ? std::string() : std::to_string(n);
+        growing_ = folder / (stem + ".part" + number + extension);
+        fd_ = ::open(growing_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) return std::nullopt;
+        if (errno != EEXIST) break;
+    }
+    const int err = errno;
+    growing_.clear();
+    return CannotWrite(path, err);
+}
+
+bool GrowingFile::Append(std::string_view bytes) {
+    while (error_ == 0 && !bytes.empty()) {
+        const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno != EINTR) error_ = errno;
+            continue;
+        }
+        size_ += static_cast<std::uint64_t>(n);
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return error_ == 0;
+}
+
+bool GrowingFile::Overwrite(std::uint64_t offset, std::string_view bytes) {
+    if (offset > size_ || bytes.size() > size_ - offset) return false;
+    while (!bytes.empty()) {
+        const ssize_t n = ::pwrite(fd_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (error_ == 0) error_ = errno;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+        offset += static_cast<std::uint64_t>(n);
+    }
+    return true;
+}
+
+bool GrowingFile::Truncate(std::uint64_t size) {
+    if (size > size_) return false;
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) return false;
+    size_ = size;
+    return ::lseek(fd_, static_cast<off_t>(size), SEEK_SET) >= 0;
+}
+
+int GrowingFile::Sync() { return ::fdatasync(fd_) == 0 ? 0 : errno; }
+
+std::optional<FileError> GrowingFile::Commit() {
+    if (growing_.empty()) return CannotWrite(path_, EBADF);
+    int err = 0;
+    if (inPlace_) {
+        err = WriteInPlace(target_, fd_, regular_, fifo_);
+        if (err == 0) ::unlink(growing_.c_str());
+    } else {
+        if (exists_) {
+            if (::fchmod(fd_, static_cast<mode_t>(mode_)) != 0) err = errno;
+            if (err == 0 && (uid_ != ::geteuid() || gid_ != ::getegid())) {
+                [[maybe_unused]] const int ignored =
+                    ::fchown(fd_, static_cast<uid_t>(uid_), static_cast<gid_t>(gid_));
+            }
+        }
+        if (err == 0 && ::fsync(fd_) != 0) err = errno;
+        if (err == 0 && ::rename(growing_.c_str(), target_.c_str()) != 0) err = errno;
+    }
+    if (err != 0) return CannotWrite(path_, err);
+    ::close(fd_);
+    fd_ = -1;
+    growing_.clear();
+    return std::nullopt;
+}
+
+void GrowingFile::Discard() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!growing_.empty()) ::unlink(growing_.c_str());
+    growing_.clear();
+}
+
 std::optional<FileError> RefuseUnwritableOutputs(const std::vector<fs::path>& outputs) {
     for (const fs::path& output : outputs) {
         OutputTarget out;

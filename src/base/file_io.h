@@ -75,6 +75,50 @@ class StringSink final : public OutputSink {
 std::optional<FileError> WriteStreamAtomically(
     const std::filesystem::path& path, const std::function<bool(OutputSink& sink)>& produce);
 
+// A file written over a long time (a recording), kept under a visible name beside its target
+// while it grows, so that what was written survives the program being killed; Commit then puts it
+// in the target's place as every write does (a FIFO, device or hard-linked target is written in
+// place from it, and the growing file removed). The growing file's name is the target's stem,
+// ".part" (then a number where that file exists already) and the target's extension.
+class GrowingFile {
+  public:
+    GrowingFile() = default;
+    ~GrowingFile();  // closes; an uncommitted file stays where it is, for recovery
+    GrowingFile(const GrowingFile&) = delete;
+    GrowingFile& operator=(const GrowingFile&) = delete;
+
+    // Checks the target as a write does and creates the growing file. The error names the target.
+    std::optional<FileError> Open(const std::filesystem::path& target);
+    // Appends bytes. False once a write has failed (error()); what was written stays counted.
+    bool Append(std::string_view bytes);
+    // Rewrites bytes from `offset` (a header's lengths), within what was written.
+    bool Overwrite(std::uint64_t offset, std::string_view bytes);
+    // Cuts the file back to `size` bytes (a frame cut by a failed write). Tried even after a
+    // failure, as it needs no room.
+    bool Truncate(std::uint64_t size);
+    // Makes what was written survive a stop of the machine. Returns 0 or an errno value.
+    int Sync();
+    // Puts the file in the target's place. The error names the target.
+    std::optional<FileError> Commit();
+    // Removes the growing file (nothing worth keeping was written).
+    void Discard();
+
+    std::uint64_t size() const { return size_; }
+    int error() const { return error_; }
+    const std::filesystem::path& target() const { return path_; }
+    const std::filesystem::path& growing() const { return growing_; }
+
+  private:
+    std::filesystem::path path_;     // as given
+    std::filesystem::path target_;   // symlinks followed
+    std::filesystem::path growing_;  // empty once committed or discarded
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+    int error_ = 0;
+    bool exists_ = false, regular_ = false, fifo_ = false, inPlace_ = false;
+    unsigned mode_ = 0, uid_ = 0, gid_ = 0;
+};
+
 // Refuses outputs that would destroy an input or each other: an output that is the same file as
 // an input (same device and inode, so links and other spellings count), and two outputs naming
 // the same file, existing or not. Devices and FIFOs are not compared: writing to them replaces

@@ -268,6 +268,9 @@ int RunAnalyse(AnalyseOptions& o) {
                   << opened.error().Text(translate) << '\n';
         return rejected ? kExitRejected : kExitFile;
     }
+    if (measurement.RecordingCompleted())
+        std::cerr << o.recording << ": " << messages.TranslateText(kCompletedRecordingMessage)
+                  << '\n';
 
     TerminalProgress detecting("detecting pulses"), checking("checking outliers");
     AnalysisProgress bars{detecting.callback(), {}};

@@ -101,6 +101,10 @@ const DrawingModule* OpenDrawingModule(std::string& error) {
     return OpenOnce<DrawingModule>(kDrawingModuleFile, kDrawingModuleKey, "drawing", error);
 }
 
+const AudioModule* OpenAudioModule(std::string& error) {
+    return OpenOnce<AudioModule>(kAudioModuleFile, kAudioModuleKey, "audio", error);
+}
+
 const SoundModule* OpenSoundModule(std::string& error) {
     return OpenOnce<SoundModule>(kSoundModuleFile, kSoundModuleKey, "sound file", error);
 }

@@ -22,6 +22,7 @@
 #include "convert/recording_converter.h"
 #include "convert/sound_file_writer.h"
 #include "power/power_computation.h"
+#include "recordings/recording_writer.h"
 
 namespace torqvista::cli {
 
@@ -72,10 +73,31 @@ struct SoundModule {
 inline constexpr char kSoundModuleFile[] = "torqvista-cli-sound.so";
 inline constexpr char kSoundModuleKey[] = TORQVISTA_CLI_MODULE_KEY("sound");
 
+// An input of the sound server: its id, then its description.
+struct AudioInput {
+    std::string id;
+    std::string description;
+};
+
+struct AudioModule {
+    using DataFunction = std::function<void(std::span<const std::uint8_t> data)>;
+    // The inputs of the sound server; none without a server.
+    std::vector<AudioInput> (*list)();
+    // Records from the input `device` (empty: the first) in `format` until `tick`, called on this
+    // thread every 50 ms, returns false. `data` receives the sample data on the input's thread.
+    // The message when the input cannot start (nothing started then) or stopped by itself.
+    std::optional<std::string> (*record)(const std::string& device, const RecordingFormat& format,
+                                         const DataFunction& data,
+                                         const std::function<bool()>& tick);
+};
+inline constexpr char kAudioModuleFile[] = "torqvista-cli-audio.so";
+inline constexpr char kAudioModuleKey[] = TORQVISTA_CLI_MODULE_KEY("audio");
+
 // The modules, opened once and kept for the rest of the run; null with the reason in `error`
 // when a module cannot be found or opened or is not this tool's.
 const DrawingModule* OpenDrawingModule(std::string& error);
 const SoundModule* OpenSoundModule(std::string& error);
+const AudioModule* OpenAudioModule(std::string& error);
 
 // The tool's own folder; empty when it cannot be told.
 std::filesystem::path ToolFolder();

@@ -61,6 +61,7 @@ Result<std::vector<std::uint8_t>> Measurement::Accept(RecordingLoadResult&& load
     kind_ = IsDigRecording(loaded.RecordingPath) ? RecordingKind::Dig
             : native                             ? RecordingKind::Wav
                                                  : RecordingKind::Converted;
+    completed_ = loaded.HeaderCompleted;
     std::vector<std::uint8_t> last = std::move(state_.SampleBuffer);
     ApplyRecording(std::move(loaded), state_, vars_);
     // A new recording is shown whole; the chart of the last one no longer follows its view.

@@ -94,6 +94,9 @@ class Measurement {
 
     RecordingKind kind() const { return kind_; }
     bool HasRecording() const { return kind_ != RecordingKind::None; }
+    // The loaded recording's header left its lengths open and they were taken from the file's
+    // size (a recording cut short): the window and the tool say so.
+    bool RecordingCompleted() const { return completed_; }
     const std::string& path() const { return state_.RecordingPath; }
     // The pulse series and the results come from the loaded recording's analysis.
     bool HasResults() const { return ResultsBelongToRecording(state_); }
@@ -162,6 +165,7 @@ class Measurement {
     WorkingState state_;
     MainWindowVars vars_;
     RecordingKind kind_ = RecordingKind::None;
+    bool completed_ = false;
     const SpeedChartGeometry& geometry_ = kSpeedChartGeometry;
     bool chartReady_ = false;
     double stretchTime1_ = 0;

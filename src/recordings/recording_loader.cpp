@@ -24,7 +24,15 @@
 #include "base/output_paths.h"
 
 namespace torqvista {
+std::size_t FrameBytes(const RecordingHeader& header) {
+    return static_cast<std::size_t>(header.BitsPerSample == 16 ? 2 : 1) *
+           static_cast<std::size_t>(header.ChannelCount == 2 ? 2 : 1);
+}
+
 namespace {
+
+// A DIG file's header is the program's own and never left open: its bytes are intervals.
+bool IsDigName(std::string_view pathUtf8) { return pathUtf8.ends_with("dig"); }
 
 // Frames converted between two progress reports: often enough for a smooth bar, rare enough to
 // cost nothing against the loop.
@@ -138,10 +146,6 @@ void ConvertLayout(const RecordingHeader& header, const std::uint8_t* data, std:
     }
 }
 
-std::size_t FrameBytes(const RecordingHeader& header) {
-    return (header.BitsPerSample == 16 ? 2 : 1) * (header.ChannelCount == 2 ? 2 : 1);
-}
-
 std::size_t SampleRepeat(const RecordingHeader& header) {
     return header.SampleRate == 22050 ? 2 : 1;
 }
@@ -210,6 +214,9 @@ RecordingLoadResult OpenRecording(const std::string& pathUtf8, OpenedRecording& 
         return result;
     }
     result.status = LoadStatus::kAccepted;
+    result.HeaderCompleted =
+        !IsDigName(pathUtf8) && LengthsLeftOpen({file.header, file.headerBytes},
+                                                static_cast<std::uint64_t>(file.st.st_size));
     return result;
 }
 
@@ -357,6 +364,29 @@ RecordingHeader ReadRecordingHeader(std::span<const std::uint8_t> fileBytes) {
     return header;
 }
 
+std::size_t ConvertSampleFrames(const RecordingHeader& header, const std::uint8_t* data,
+                                std::size_t frames, std::uint8_t* out) {
+    const std::size_t repeat = header.SampleRate == 22050 ? 2 : 1;
+    if (FrameBytes(header) == 1 && repeat == 1) {
+        if (frames > 0) std::memcpy(out, data, frames);
+    } else {
+        ConvertLayout(header, data, frames, out, 0, {}, 0);
+    }
+    return frames * repeat;
+}
+
+bool LengthsLeftOpen(std::span<const std::uint8_t> header, std::uint64_t fileLength) {
+    if (fileLength <= kRecordingHeaderSize || header.size() < kRecordingHeaderSize) return false;
+    auto open = [&header](std::size_t at) {
+        const auto value = static_cast<std::uint32_t>(ReadLittleEndian(header, at, 4));
+        return value == 0 || value == 0xFFFFFFFFu;
+    };
+    auto tag = [&header](std::size_t at, const char* text) {
+        return std::memcmp(header.data() + at, text, 4) == 0;
+    };
+    return tag(0, "RIFF") && (open(4) || (tag(36, "data") && open(40)));
+}
+
 bool IsAcceptedHeader(const RecordingHeader& header) {
     return (header.ChannelCount == 1 || header.ChannelCount == 2) &&
            (header.SampleRate == 44100 || header.SampleRate == 22050) && header.FormatTag == 1 &&
@@ -422,6 +452,8 @@ RecordingLoadResult LoadRecordingView(std::string pathUtf8, std::span<const std:
     result.ChannelCount = header.ChannelCount;
     result.SampleRate = header.SampleRate;
     result.BitsPerSample = header.BitsPerSample;
+    result.HeaderCompleted =
+        !IsDigName(result.RecordingPath) && LengthsLeftOpen(bytes, bytes.size());
     result.status = LoadStatus::kAccepted;
     return result;
 }

@@ -24,6 +24,10 @@ inline constexpr std::string_view kDigRejectedMessage =
 inline constexpr std::string_view kWavRejectedMessage =
     "Nahrávka musí být 8bitů nebo 16bitů s frekvencí 22050Hz nebo 44100Hz nekompresovaná";
 
+// Shown, translated, after a recording whose header lengths were never completed is opened.
+inline constexpr std::string_view kCompletedRecordingMessage =
+    "Nahrávka nebyla řádně ukončena. Její délka byla doplněna až do konce souboru.";
+
 // The header fields the check uses, little-endian signed. Bytes beyond a short file read as 0.
 struct RecordingHeader {
     std::int16_t FormatTag = 0;
@@ -41,6 +45,12 @@ bool IsAcceptedHeader(const RecordingHeader& header);
 // (lower case only), the recording text otherwise.
 std::string_view RejectionMessage(std::string_view pathUtf8);
 
+// Whether the header of a WAV file holding more than its header leaves its lengths open: the RIFF
+// or the data length (at offset 4, and at 40 behind "data" at 36) is 0 or 0xFFFFFFFF, as a
+// recording that was stopped before it could write them leaves them. The samples are read to the
+// end of the file in any case; such a recording (not a DIG file) is reported as completed.
+bool LengthsLeftOpen(std::span<const std::uint8_t> header, std::uint64_t fileLength);
+
 // Upper index N of the sample buffer for a file of `fileLength` bytes with an accepted header.
 // Never below 44, so the buffer always holds a whole header and at least one trailing 0, even
 // for a file shorter than the header.
@@ -54,6 +64,15 @@ std::size_t SampleBufferUpperIndex(std::uint64_t fileLength, const RecordingHead
 std::vector<std::uint8_t> BuildSampleBuffer(std::span<const std::uint8_t> fileBytes,
                                             const RecordingHeader& header,
                                             const ProgressCallback& progress = {});
+
+// Converts `frames` whole frames of sample data in an accepted header's format into sample
+// buffer bytes at `out`, as a load converts them: the first channel as an offset-128 byte, twice
+// at 22050 Hz. Returns the bytes written (frames, or twice as many at 22050 Hz).
+std::size_t ConvertSampleFrames(const RecordingHeader& header, const std::uint8_t* data,
+                                std::size_t frames, std::uint8_t* out);
+
+// Bytes of one frame (every channel's sample) of an accepted header's format.
+std::size_t FrameBytes(const RecordingHeader& header);
 
 enum class LoadStatus {
     kAccepted,
@@ -71,6 +90,7 @@ struct RecordingLoadResult {
     std::int16_t ChannelCount = 0;
     std::int32_t SampleRate = 0;
     std::int16_t BitsPerSample = 0;
+    bool HeaderCompleted = false;  // LengthsLeftOpen: the lengths were taken from the file's size
 
     bool accepted() const { return status == LoadStatus::kAccepted; }
 };

@@ -5,6 +5,8 @@
 #include "base/file_error.h"
 #include "recordings/digi_wav_writer.h"
 #include "recordings/digitised_series.h"
+#include "recordings/recording_loader.h"
+#include "recordings/sound_input_messages.h"
 
 namespace torqvista {
 namespace {
@@ -69,8 +71,28 @@ constexpr std::array kTranslated = {
     CatalogueText{"Soubor", "menu"},
     CatalogueText{"Otevřít", "menu mnuopen"},
     CatalogueText{"Importovat nahrávku…", "menu mnuimport"},
+    CatalogueText{kCompletedRecordingMessage, "open command notice, recording cut short"},
     CatalogueText{"Nahrávku v tomto formátu lze importovat. Importovat ji?",
                   "open command, after a refused recording"},
+    // The recording window "Nahrát jízdu…".
+    CatalogueText{"Nahrát jízdu…", "menu mnunahrat"},
+    CatalogueText{"Nahrát jízdu", "frm_nahravani caption"},
+    CatalogueText{"Zvukový vstup:", "frm_nahravani cmbvstup label"},
+    CatalogueText{"Formát:", "frm_nahravani cmbformat label"},
+    CatalogueText{"Soubor:", "frm_nahravani txtsoubor label"},
+    CatalogueText{"Přebuzení !", "frm_nahravani level meter warning"},
+    CatalogueText{"Zastavit po", "frm_nahravani chkauto"},
+    CatalogueText{"s bez impulzů", "frm_nahravani txtauto label"},
+    CatalogueText{"Start", "frm_nahravani cmdstart"},
+    CatalogueText{"Stop", "frm_nahravani cmdstop"},
+    CatalogueText{"%1 ot/min", "frm_nahravani speed readout"},
+    CatalogueText{"Čas: %1", "frm_nahravani elapsed time"},
+    CatalogueText{"Velikost: %1 kB", "frm_nahravani size"},
+    CatalogueText{kNoSoundInput, "recording, no input"},
+    CatalogueText{kSoundInputMissing, "recording, remembered input gone"},
+    CatalogueText{kSoundFormatRefused, "recording, format refused"},
+    CatalogueText{kSoundInputNotStarted, "recording, input did not start"},
+    CatalogueText{kSoundInputEnded, "recording, input stopped"},
     CatalogueText{"Analyzovat", "menu mnuanalyze"},
     CatalogueText{"Ukonči aplikaci", "menu mnukonec"},
     CatalogueText{"Zobrazení", "menu mnuview"},

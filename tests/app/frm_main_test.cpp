@@ -700,6 +700,26 @@ TEST_F(MainWindowTest, RejectedAndCancelledOpensChangeNothing) {
     EXPECT_EQ(Control<QLabel>("Label6")->text().toStdString(), recording->string());
 }
 
+// A recording cut short before its header lengths were written opens whole, with a notice that
+// it was completed before the usual one.
+TEST_F(MainWindowTest, ARecordingWithItsLengthsLeftOpenOpensWithANotice) {
+    frm_main* w = Start();
+    std::vector<unsigned char> file = test::ReadBytes(*recording);
+    for (std::size_t at : {4, 5, 6, 7, 40, 41, 42, 43}) file[at] = 0xFF;
+    const fs::path cut = *recordingDir / "cut.wav";
+    test::WriteBytes(cut, file);
+    Open(cut);
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].icon, MessageIcon::Information);
+    EXPECT_EQ(messages.shown[0].text, kCompletedRecordingMessage);
+    EXPECT_EQ(messages.shown[1].text, kLoadedMessage);
+    messages.shown.clear();
+    Open(*recording);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text, kLoadedMessage);
+    EXPECT_EQ(w->state().RecordingPath, recording->string());
+}
+
 // A file named on the command line that cannot be opened gets the message the open command
 // shows for it; a good one, named by a relative path, opens under its full path.
 TEST_F(MainWindowTest, ARecordingGivenAtStartIsOpenedOrReportedAsTheOpenCommandDoes) {

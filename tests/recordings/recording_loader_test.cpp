@@ -465,3 +465,61 @@ TEST(ApplyRecording, ReplacesOnlyTheRecordingAndTheHeaderVariables) {
 
 }  // namespace
 }  // namespace torqvista
+
+namespace torqvista {
+namespace {
+
+// A recording stopped before it could write its lengths leaves 0 or 0xFFFFFFFF in them: every
+// way of opening it reads the samples to the end of the file and reports it completed; lengths
+// that are merely wrong, or a file with nothing after its header, are not reported.
+TEST(HeaderCheck, LengthsLeftOpenAreCompletedToTheEndOfTheFile) {
+    struct Case {
+        const char* name;
+        std::uint32_t riff, data;
+        const char* dataTag;
+        std::size_t samples;
+        bool completed;
+        const char* file = "cut.wav";
+    };
+    const std::vector<Case> cases = {
+        {"both 0", 0, 0, "data", 600, true},
+        {"named in upper case DIG", 0, 0, "data", 600, true, "CUT.DIG"},
+        {"both 0xFFFFFFFF", 0xFFFFFFFF, 0xFFFFFFFF, "data", 600, true},
+        {"RIFF length alone", 0, 36 + 600, "data", 600, true},
+        {"data length alone", 36 + 600, 0xFFFFFFFF, "data", 601, true},
+        {"the lengths written", 36 + 600, 600, "data", 600, false},
+        {"lengths larger than the file", 100000, 99964, "data", 600, false},
+        {"no data chunk at 36", 36 + 600, 0, "LIST", 600, false},
+        {"nothing after the header", 0, 0, "data", 0, false},
+        // Its bytes are the program's own intervals, not a recording.
+        {"a DIG file", 36, 0, "data", 600, false, "cut.wav_digi.dig"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes data(c.samples);
+        for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(i * 7);
+        Bytes file = WavFile(1, 1, 44100, 8, data);
+        for (int i = 0; i < 4; ++i) {
+            file[4 + i] = static_cast<std::uint8_t>(c.riff >> (8 * i));
+            file[40 + i] = static_cast<std::uint8_t>(c.data >> (8 * i));
+            file[36 + i] = static_cast<std::uint8_t>(c.dataTag[i]);
+        }
+        const auto path = (dir / c.file).string();
+        test::WriteBytes(path, file);
+
+        const auto bytes = LoadRecordingBytes(path, file);
+        const auto read = LoadRecording(path);
+        const auto streamed = StreamRecording(path);
+        const auto checked = CheckRecording(path);
+        for (const RecordingLoadResult* r : {&bytes, &read, &streamed, &checked}) {
+            ASSERT_TRUE(r->accepted());
+            EXPECT_EQ(r->HeaderCompleted, c.completed);
+        }
+        for (const RecordingLoadResult* r : {&bytes, &read, &streamed})
+            EXPECT_EQ(r->SampleBuffer, Concat(file, {0}));
+    }
+}
+
+}  // namespace
+}  // namespace torqvista
