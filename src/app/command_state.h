@@ -10,6 +10,7 @@ struct CommandState {
     bool analysed = false;         // an analysis in this window succeeded
     bool chartReady = false;       // the speed chart shows an analysis, so its view can change
     bool busy = false;             // a long command runs
+    bool recording = false;        // the recording window records: rebuilding would end it
 };
 
 struct EnabledCommands {
@@ -31,7 +32,7 @@ constexpr EnabledCommands EnabledFor(const CommandState& s) {
     e.analyseMenu = s.analysisStarted && !s.busy;
     e.results = s.analysed;
     e.detectionMode = s.opened;
-    e.languages = !s.busy;
+    e.languages = !s.busy && !s.recording;
     e.view = s.chartReady && !s.busy;
     return e;
 }

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QThread>
 #include <thread>
+#include <utility>
 
 #include "analysis/auto_stretch.h"
 #include "analysis/rpm_grid.h"
@@ -189,6 +190,7 @@ bool frm_main::StartLongCommand(const QString& caption, std::function<void()> wo
                 focused->isEnabled() && focused->isVisible())
                 focused->setFocus(Qt::OtherFocusReason);
             if (done) done();
+            if (afterCommand_ && !progress_.Running()) std::exchange(afterCommand_, nullptr)();
         });
     if (!started) {
         commands_.busy = false;
@@ -375,7 +377,7 @@ void frm_main::MyButton5_Click() {
 }
 
 void frm_main::SwitchLanguage(const QString& code) {
-    if (progress_.Running()) return;
+    if (CommandRunning()) return;
     emit languageSwitchRequested(code);
 }
 

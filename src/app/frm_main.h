@@ -83,7 +83,8 @@ class frm_main : public QMainWindow {
     QWidget* client() const { return client_; }
 
     // A long command (conversion, analysis, a save) is under way on its worker thread.
-    bool CommandRunning() const { return progress_.Running(); }
+    // A long command runs, or the recording window records: the window must not be rebuilt.
+    bool CommandRunning() const;
     // Waits until the running command has finished and handed back its result (tests, benches).
     void WaitForCommand();
 
@@ -226,6 +227,8 @@ class frm_main : public QMainWindow {
     std::unique_ptr<FoundRunsMenu> foundRuns_;
     std::unique_ptr<CorrectionMenu> correction_;
     CommandState commands_;
+    // Work held back until the running command has handed back its result.
+    std::function<void()> afterCommand_;
     bool waitCursor_ = false;
 };
 

@@ -28,6 +28,10 @@ QString SuggestedRecordingPath(const std::string& loaded) {
 
 }  // namespace
 
+bool frm_main::CommandRunning() const {
+    return progress_.Running() || (recorder_ && recorder_->Recording());
+}
+
 frm_nahravani* frm_main::RecordRun() {
     if (recorder_) {
         recorder_->raise();
@@ -38,16 +42,29 @@ frm_nahravani* frm_main::RecordRun() {
         trans_, settings_, messages_, ReadDetectionInputs(),
         SuggestedRecordingPath(state_.RecordingPath),
         [this](const QString& path, const DetectionInputs& used) {
-            // The recording is analysed as it was watched: with the settings it was made with.
-            boxes_.at("txtspicka")->setText(Utf8(used.peak));
-            boxes_.at("txtklid")->setText(Utf8(used.rest));
-            boxes_.at("txtvzorku")->setText(Utf8(used.restSamples));
-            boxes_.at("txpomer")->setText(Utf8(used.live.pulsesPerRev));
-            signal_.Check1()->setChecked(used.live.ttl);
-            signal_.Check2()->setChecked(used.live.invert);
-            OpenRecording(path);
+            auto open = [this, path, used] {
+                // The recording is analysed as it was watched: with the settings it was made
+                // with.
+                boxes_.at("txtspicka")->setText(Utf8(used.peak));
+                boxes_.at("txtklid")->setText(Utf8(used.rest));
+                boxes_.at("txtvzorku")->setText(Utf8(used.restSamples));
+                boxes_.at("txpomer")->setText(Utf8(used.live.pulsesPerRev));
+                signal_.Check1()->setChecked(used.live.ttl);
+                signal_.Check2()->setChecked(used.live.invert);
+                OpenRecording(path);
+            };
+            // A command under way reads the boxes: the recording opens once it has ended.
+            if (progress_.Running()) {
+                afterCommand_ = std::move(open);
+            } else {
+                open();
+            }
         },
         this);
+    connect(recorder_, &frm_nahravani::recordingChanged, this, [this](bool recording) {
+        commands_.recording = recording;
+        ApplyCommandState();
+    });
     recorder_->show();
     return recorder_;
 }

@@ -214,6 +214,10 @@ void frm_nahravani::SetIdle(bool idle) {
                                                       Check2_, chkauto_, txtauto_, cmdstart_})
         w->setEnabled(idle);
     cmdstop_->setEnabled(!idle);
+    if (idle == recordingShown_) {
+        recordingShown_ = !idle;
+        emit recordingChanged(!idle);
+    }
 }
 
 void frm_nahravani::Start() {

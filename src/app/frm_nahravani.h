@@ -61,6 +61,10 @@ class frm_nahravani : public QWidget {
     // Stops from the event loop, never from inside the sound input's delivery.
     void RequestStop();
 
+  signals:
+    // A recording started (true) or ended (false).
+    void recordingChanged(bool recording);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -125,6 +129,7 @@ class frm_nahravani : public QWidget {
     float shownSpeed_ = 0;
     std::uint64_t shownSamples_ = 0;
     int refreshes_ = 0;
+    bool recordingShown_ = false;  // what recordingChanged last told
 };
 
 }  // namespace torqvista

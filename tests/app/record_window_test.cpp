@@ -219,6 +219,36 @@ TEST_F(RecordWindowTest, ClosingWhileRecordingKeepsTheRecording) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window()->findChild<frm_nahravani*>() == nullptr; }));
 }
 
+// While it records, the main window cannot be rebuilt in another language (that would end the
+// recording); a recording that ends while a command runs in the main window opens once that
+// command has handed back its result, not under it.
+TEST_F(RecordWindowTest, TheMainWindowWaitsForTheRecordingAndTheRecordingForItsCommand) {
+    test::PulseServer server;
+    ASSERT_TRUE(server.ready()) << server.log();
+    const Bytes fed = RunSamples();
+    server.Feed(fed);
+    Start();
+    const fs::path other = dir / "other.wav";
+    test::WriteBytes(other, test::WavFile(1, 1, 44100, 16, fed));
+    const fs::path target = dir / "live.wav";
+    frm_nahravani* r = OpenRecorder(target);
+    ASSERT_NE(r, nullptr);
+    ClickIn(r, "cmdstart");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r->ShownSamples() >= 44100; }, 10000));
+    auto* english = Control<QAction>("mnuenglish");
+    EXPECT_FALSE(english->isEnabled());
+    EXPECT_TRUE(window()->CommandRunning());
+
+    chooser.next = QString::fromStdString(other.string());
+    Click("MyButton3");
+    r->close();
+    EXPECT_NE(window()->state().RecordingPath, target.string());
+    EXPECT_TRUE(window()->CommandRunning());
+    WaitOpened(target);
+    EXPECT_TRUE(english->isEnabled());
+    EXPECT_FALSE(window()->CommandRunning());
+}
+
 // Without a server there is no input: Start says so and writes nothing.
 TEST_F(RecordWindowTest, NoServerIsSaidBeforeAnythingStarts) {
     test::PulseServer server;
