@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/file_error.h"
+#include "comparison/comparison.h"
 #include "recordings/digi_wav_writer.h"
 #include "recordings/digitised_series.h"
 
@@ -152,6 +153,14 @@ constexpr std::array kTranslated = {
     CatalogueText{kNoAnalysedSeries, "saves, refused series"},
     CatalogueText{kSeriesTooLong, "digitised WAV save, refused series"},
     CatalogueText{kDigiWavTooLarge, "digitised WAV save, refused series"},
+    // The comparison: a seventh run refused, and why a comparison or analyse file is refused.
+    CatalogueText{kComparisonFull, "comparison, add"},
+    CatalogueText{kComparisonNotJson, "comparison file, file error reason"},
+    CatalogueText{kNotComparisonFile, "comparison file, file error reason"},
+    CatalogueText{kComparisonNewerVersion, "comparison file, file error reason"},
+    CatalogueText{kComparisonMissingField, "comparison file, file error reason"},
+    CatalogueText{kComparisonBadField, "comparison file, file error reason"},
+    CatalogueText{kComparisonTooMany, "comparison file, file error reason"},
 };
 
 constexpr std::array kUntranslated = {
