@@ -1,0 +1,139 @@
+#include "power/comparison_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "base/chart_mapping.h"
+#include "base/numbers.h"
+#include "power/power_computation.h"
+
+namespace torqvista {
+namespace {
+
+struct TwipsPoint {
+    double x, y;
+};
+
+// The positions of a curve's points; those that cannot be computed are left out.
+std::vector<TwipsPoint> CurvePoints(const std::vector<float>& values, const std::vector<float>& rpm,
+                                    double top, double rpmTop, double W, double H) {
+    std::vector<TwipsPoint> points;
+    const std::size_t n = std::min(values.size(), rpm.size());
+    points.reserve(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        const auto x = AxisFromLeft(rpm[j], rpmTop, W);
+        const auto scaled = AxisFromLeft(values[j], top, H);
+        if (x && scaled) points.push_back({RoundHalfEven(*x), H - *scaled});
+    }
+    return points;
+}
+
+void SolidPolyline(ChartCanvas& S, const std::vector<TwipsPoint>& points, std::uint32_t color) {
+    if (points.size() == 1) S.Line(points[0].x, points[0].y, points[0].x, points[0].y, color);
+    for (std::size_t j = 1; j < points.size(); ++j)
+        S.Line(points[j - 1].x, points[j - 1].y, points[j].x, points[j].y, color);
+}
+
+// Dashes that run on along the whole curve, so that short segments do not each start a dash.
+void DashedPolyline(ChartCanvas& S, const std::vector<TwipsPoint>& points, std::uint32_t color) {
+    constexpr double period = kDashOnTwips + kDashOffTwips;
+    double phase = 0;  // how far into the pattern the walk stands
+    for (std::size_t j = 1; j < points.size(); ++j) {
+        const TwipsPoint a = points[j - 1];
+        const TwipsPoint b = points[j];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (!(length > 0) || !std::isfinite(length)) continue;
+        double t = 0;
+        while (t < length) {
+            const bool on = phase < kDashOnTwips;
+            const double step = (on ? kDashOnTwips : period) - phase;
+            const double end = std::min(length, t + step);
+            if (on) {
+                S.Line(a.x + (b.x - a.x) * t / length, a.y + (b.y - a.y) * t / length,
+                       a.x + (b.x - a.x) * end / length, a.y + (b.y - a.y) * end / length, color);
+            }
+            phase += end - t;
+            if (phase >= period) phase -= period;
+            t = end;
+        }
+    }
+}
+
+double Highest(const std::vector<float>& values, double start) {
+    double top = start;
+    for (float v : values)
+        if (v > top) top = v;
+    return top;
+}
+
+}  // namespace
+
+void CoverReferences(WorkingState& state, const std::vector<DrawnCurveSet>& references) {
+    if (references.empty()) return;
+    double power = 0;
+    double torque = 0;
+    double rpm = 0;
+    for (const DrawnCurveSet& r : references) {
+        power = Highest(r.power, power);
+        torque = Highest(r.torque, torque);
+        rpm = Highest(r.rpm, rpm);
+    }
+    // As the computation: the engine-speed top 2000 above the highest, to whole thousands,
+    // within the 16 bits it is kept in.
+    const double rpmTop =
+        std::min(1000.0 * RoundHalfEven((RoundHalfEven(rpm) + 2000.0) / 1000.0), 32000.0);
+    state.PowerScale = std::max(state.PowerScale, AxisTop(power, 25.0));
+    state.TorqueScale = std::max(state.TorqueScale, AxisTop(torque, 50.0));
+    state.RpmScale = static_cast<std::int16_t>(std::max<double>(state.RpmScale, rpmTop));
+}
+
+void DrawReferenceCurves(ChartCanvas& S, const std::vector<DrawnCurveSet>& references, double P,
+                         double T, double R) {
+    S.SetScaleMode(ScaleMode::Twips);
+    S.SetLinePattern(LinePattern::Solid);
+    const double W = S.OuterWidthTwips();
+    const double H = S.OuterHeightTwips();
+    for (const DrawnCurveSet& r : references) {
+        SolidPolyline(S, CurvePoints(r.power, r.rpm, P, R, W, H), r.colour);
+        DashedPolyline(S, CurvePoints(r.torque, r.rpm, T, R, W, H), r.colour);
+    }
+}
+
+void DrawReferenceLegend(ChartCanvas& S, const std::vector<DrawnCurveSet>& references) {
+    if (references.empty()) return;
+    S.SetScaleMode(ScaleMode::Twips);
+    S.SetLinePattern(LinePattern::Solid);
+    S.SetFontBold(false);
+    S.SetForeColor(power_chart_colors::kWatermark);
+    const int rows = static_cast<int>(references.size());
+    const int bottom = static_cast<int>(S.OuterHeightTwips() / 15) - kLegendBottomGap;
+    for (int i = 0; i < rows; ++i) {
+        const int top = bottom - (rows - 1 - i) * kLegendRowHeight;
+        const double y = (top + kLegendRowHeight / 2) * 15.0;
+        const std::uint32_t colour = references[static_cast<std::size_t>(i)].colour;
+        // Two lines make the sample thick enough to tell its colour.
+        for (double dy : {0.0, 15.0})
+            S.Line(kLegendLeft * 15.0, y + dy, (kLegendLeft + kLegendSampleLength) * 15.0, y + dy,
+                   colour);
+        S.TextOut(kLegendLeft + kLegendSampleLength + 4, top,
+                  references[static_cast<std::size_t>(i)].name);
+    }
+}
+
+void DrawComparisonChart(ChartCanvas& S, const std::vector<DrawnCurveSet>& references,
+                         const ProgramVersion& version) {
+    WorkingState tops;
+    CoverReferences(tops, references);
+    if (tops.RpmScale == 0) {
+        tops.PowerScale = kStartupPowerTop;
+        tops.TorqueScale = kStartupTorqueTop;
+        tops.RpmScale = static_cast<std::int16_t>(kStartupRpmTop);
+    }
+    S.SetBackColor(power_chart_colors::kBackground);
+    DrawPowerChartGrid(S, tops.PowerScale, tops.TorqueScale, tops.RpmScale, version);
+    DrawReferenceCurves(S, references, tops.PowerScale, tops.TorqueScale, tops.RpmScale);
+    DrawReferenceLegend(S, references);
+}
+
+}  // namespace torqvista
