@@ -17,12 +17,14 @@ void AddBufferCommand(CLI::App& app, int& exitCode);    // buffer_command.cpp
 void AddAnalyseCommand(CLI::App& app, int& exitCode);   // analyse_command.cpp
 void AddSimulateCommand(CLI::App& app, int& exitCode);  // simulate_command.cpp
 void AddConvertCommand(CLI::App& app, int& exitCode);   // convert_command.cpp
+void AddCompareCommand(CLI::App& app, int& exitCode);   // compare_command.cpp
 
 void AddCommands(CLI::App& app, int& exitCode) {
     AddBufferCommand(app, exitCode);
     AddAnalyseCommand(app, exitCode);
     AddSimulateCommand(app, exitCode);
     AddConvertCommand(app, exitCode);
+    AddCompareCommand(app, exitCode);
 }
 
 namespace {

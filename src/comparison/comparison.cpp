@@ -208,6 +208,7 @@ auto LoadFile(const std::filesystem::path& path, Parse parse) {
     if (!read.ok()) {
         decltype(parse(std::string(), name)) failed;
         failed.error = read.error;
+        failed.unreadable = true;
         return failed;
     }
     return parse(std::string(read.bytes.begin(), read.bytes.end()), name);
@@ -432,7 +433,8 @@ ReferenceLoad ParseAnalyseReference(const std::string& text, const std::string& 
         const Reader top(root, "");
         Reference& ref = load.reference;
         if (top.Has("recording")) ref.recording = top.Object("recording").String("path", "");
-        ref.name = FileStem(ref.recording.empty() ? fileName : ref.recording);
+        // Several analyses of one recording are told apart by the names of their files.
+        ref.name = FileStem(fileName);
         if (top.Has("stretch")) {
             const Reader s = top.Object("stretch");
             ref.stretchFrom = s.Number("from", 0);

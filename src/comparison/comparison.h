@@ -126,14 +126,18 @@ std::optional<FileError> SaveComparison(const std::filesystem::path& path,
 struct ComparisonLoad {
     Comparison comparison;
     std::optional<FileError> error;
+    bool unreadable = false;  // the file itself could not be read
 };
 ComparisonLoad ParseComparison(const std::string& text, const std::string& fileName);
 ComparisonLoad LoadComparison(const std::filesystem::path& path);
 
-// One reference from the JSON the tool's analyse command writes (--json).
+// One reference from the JSON the tool's analyse command writes (--json): named after the
+// JSON file (several analyses of one recording stay apart), with the stretch, the unit, the
+// correction, the vehicle's data when the file has them, and the power curves and maxima.
 struct ReferenceLoad {
     Reference reference;
     std::optional<FileError> error;
+    bool unreadable = false;  // the file itself could not be read
 };
 ReferenceLoad ParseAnalyseReference(const std::string& text, const std::string& fileName);
 ReferenceLoad LoadAnalyseReference(const std::filesystem::path& path);

@@ -123,6 +123,9 @@ constexpr std::array kTranslated = {
     CatalogueText{"Maximální moment", "report"},
     CatalogueText{"Vytištěno:", "report"},
     CatalogueText{"Výstup hodnot", "report"},
+    CatalogueText{"Porovnání jízd", "report and comparison window, comparison title"},
+    CatalogueText{"Jízda", "report and comparison window, comparison column"},
+    CatalogueText{"Rozdíl", "report and comparison window, comparison column"},
     // Grid column captions (also the report's table headers).
     CatalogueText{"Čas", "CoolGrid11 header, report"},
     CatalogueText{"Otáčky", "CoolGrid11 header, report"},

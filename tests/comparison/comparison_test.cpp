@@ -337,7 +337,7 @@ TEST(AnalyseReference, ReadsTheCurvesMaximaAndInputsOfAnAnalyseOutput) {
     const ReferenceLoad load = ParseAnalyseReference(analyse.dump(), "third.json");
     ASSERT_FALSE(load.error) << load.error->Text({});
     const Reference& r = load.reference;
-    EXPECT_EQ(r.name, "third");
+    EXPECT_EQ(r.name, "third");  // the JSON file's name
     EXPECT_EQ(r.recording, "/runs/third.wav");
     EXPECT_EQ(r.stretchFrom, 1.25);
     EXPECT_EQ(r.stretchTo, 7.5);
