@@ -4,6 +4,7 @@
 
 #include "base/colors.h"
 #include "base/numbers.h"
+#include "power/comparison_chart.h"
 #include "power/power_chart.h"
 #include "power/power_update.h"
 #include "ui/power_chart_surface.h"
@@ -188,6 +189,7 @@ void PowerPanel::Update() {
     // The program's own factor is worked out by the computation itself, as it always was.
     if (!correction.own) inputs.correctionFactor = correction.factor;
     inputs.correctionLabel = CorrectionLabelText();
+    inputs.references = m_.comparison().ShownCurves(inputs.vehicle.unit);
     SurfaceCanvas& canvas = !Frame6_->isHidden() ? *pct22Canvas_ : *pct2Canvas_;
     const PowerUpdateResult r = RunPowerUpdate(m_.state(), canvas, trans_, inputs);
     maxPowerText_ = r.maxPowerText;
@@ -206,7 +208,30 @@ void PowerPanel::Recompute() {
     if (!m_.path().empty()) Update();
 }
 
-void PowerPanel::Combo1_Click() { Recompute(); }
+void PowerPanel::Combo1_Click() {
+    if (m_.path().empty() && !m_.comparison().empty()) {
+        RedrawComparison();
+    } else {
+        Recompute();
+    }
+}
+
+int PowerPanel::Unit() const { return std::max(0, Combo1_->currentIndex()); }
+
+void PowerPanel::RedrawComparison() {
+    if (!m_.path().empty()) {
+        Update();
+        return;
+    }
+    SurfaceCanvas& canvas = !Frame6_->isHidden() ? *pct22Canvas_ : *pct2Canvas_;
+    const std::vector<DrawnCurveSet> shown = m_.comparison().ShownCurves(Unit());
+    if (shown.empty()) {
+        canvas.SetBackColor(power_chart_colors::kBackground);
+        DrawPowerChartGrid(canvas, kStartupPowerTop, kStartupTorqueTop, kStartupRpmTop, version_);
+    } else {
+        DrawComparisonChart(canvas, shown, version_);
+    }
+}
 
 void PowerPanel::SetCorrection(CorrectionStandard standard, std::optional<double> humidity) {
     standard_ = standard;

@@ -300,9 +300,10 @@ bool Comparison::MoveDown(std::size_t index) {
     return true;
 }
 
-std::vector<MaximaRow> Comparison::MaximaTable(int unit) const {
+std::vector<MaximaRow> Comparison::MaximaTable(int unit, bool shownOnly) const {
     std::vector<MaximaRow> rows;
     for (const Reference& r : references_) {
+        if (shownOnly && !r.shown) continue;
         MaximaRow row;
         row.name = r.name;
         row.shown = r.shown;

@@ -105,8 +105,9 @@ class Comparison {
     bool MoveDown(std::size_t index);
     void Clear() { references_.clear(); }
 
-    // The maxima with power in `unit`, and the differences to the first reference.
-    std::vector<MaximaRow> MaximaTable(int unit) const;
+    // The maxima with power in `unit`, and the differences to the first row: of every
+    // reference, or of the shown ones only (what a chart shows).
+    std::vector<MaximaRow> MaximaTable(int unit, bool shownOnly = false) const;
     // The shown references in order, power in `unit`.
     std::vector<DrawnCurveSet> ShownCurves(int unit) const;
 

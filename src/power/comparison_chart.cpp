@@ -36,27 +36,37 @@ void SolidPolyline(ChartCanvas& S, const std::vector<TwipsPoint>& points, std::u
 }
 
 // Dashes that run on along the whole curve, so that short segments do not each start a dash.
+// Dash k covers the distances [k × period, k × period + on] from the first point; counting dashes
+// by a whole number always moves on, whatever the rounding of the distances.
 void DashedPolyline(ChartCanvas& S, const std::vector<TwipsPoint>& points, std::uint32_t color) {
     constexpr double period = kDashOnTwips + kDashOffTwips;
-    double phase = 0;  // how far into the pattern the walk stands
+    // A segment to a point far off the chart would take a dash for every step of its length: it
+    // is drawn whole instead, as it runs off the picture anyway.
+    constexpr double longestDashed = 10000 * period;
+    double start = 0;  // the segment's distance from the first point
     for (std::size_t j = 1; j < points.size(); ++j) {
         const TwipsPoint a = points[j - 1];
         const TwipsPoint b = points[j];
         const double length = std::hypot(b.x - a.x, b.y - a.y);
         if (!(length > 0) || !std::isfinite(length)) continue;
-        double t = 0;
-        while (t < length) {
-            const bool on = phase < kDashOnTwips;
-            const double step = (on ? kDashOnTwips : period) - phase;
-            const double end = std::min(length, t + step);
-            if (on) {
-                S.Line(a.x + (b.x - a.x) * t / length, a.y + (b.y - a.y) * t / length,
-                       a.x + (b.x - a.x) * end / length, a.y + (b.y - a.y) * end / length, color);
-            }
-            phase += end - t;
-            if (phase >= period) phase -= period;
-            t = end;
+        if (length > longestDashed) {
+            S.Line(a.x, a.y, b.x, b.y, color);
+            start = 0;
+            continue;
         }
+        const double end = start + length;
+        auto at = [&](double d, double TwipsPoint::*axis) {
+            return a.*axis + (b.*axis - a.*axis) * (d - start) / length;
+        };
+        for (double k = std::floor(start / period); k * period < end; ++k) {
+            const double from = std::max(start, k * period);
+            const double to = std::min(end, k * period + kDashOnTwips);
+            if (to > from)
+                S.Line(at(from, &TwipsPoint::x), at(from, &TwipsPoint::y), at(to, &TwipsPoint::x),
+                       at(to, &TwipsPoint::y), color);
+        }
+        // Kept within one period so that the distances stay exact enough on long curves.
+        start = std::fmod(end, period);
     }
 }
 

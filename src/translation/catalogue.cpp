@@ -89,6 +89,13 @@ constexpr std::array kTranslated = {
                   "menu Korekce, weather beyond the standard's range"},
     CatalogueText{"Začátek úseku %1 s, konec úseku %2 s", "pct accessible description"},
     CatalogueText{"Nalezené jízdy", "menu mnuruns"},
+    CatalogueText{"Přidat do porovnání", "menu mnuaddcompare"},
+    CatalogueText{"Porovnání…", "menu mnucompare"},
+    CatalogueText{"Otevřít porovnání…", "menu mnuopencompare"},
+    CatalogueText{"Uložit porovnání…", "menu mnusavecompare"},
+    CatalogueText{"Odebrat", "comparison window cmdodebrat"},
+    CatalogueText{"Nahoru", "comparison window cmdnahoru"},
+    CatalogueText{"Dolů", "comparison window cmddolu"},
     CatalogueText{"Jízda %1: %2 s až %3 s, %4 až %5 ot/min", "menu mnuruns, one run found"},
     CatalogueText{"V záznamu nebyla nalezena žádná jízda na plný plyn.", "Najdi jízdy, no run"},
     // About window.

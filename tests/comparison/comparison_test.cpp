@@ -170,6 +170,12 @@ TEST(Comparison, MaximaTableGivesDifferencesToTheFirstInOneUnit) {
     EXPECT_EQ(rows[2].powerDifference, -10);
     EXPECT_EQ(rows[2].torqueDifference, -10);
     EXPECT_FALSE(rows[2].shown);
+    // The shown ones alone: the hidden first one leaves the differences to the next.
+    c.SetShown(0, false);
+    const auto shown = c.MaximaTable(0, true);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].name, "tuned");
+    EXPECT_FALSE(shown[0].powerDifference);
     // In horsepower the first one converts and the second stands as kept.
     EXPECT_EQ(c.MaximaTable(1)[1].maxPower.value, 150);
     EXPECT_EQ(c.MaximaTable(1)[0].maxPower.value, 134);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "power/power_update.h"
 #include "power/recording_chart_canvas.h"
@@ -116,6 +117,41 @@ TEST(ComparisonChart, TorqueIsDashedAlongTheWholeCurve) {
     const double expected =
         std::floor(span / period) * kDashOnTwips + std::min(std::fmod(span, period), kDashOnTwips);
     EXPECT_NEAR(drawn, expected, 1e-6);
+}
+
+// Torque curves of many short, uneven segments: the dashes go on from one segment to the next
+// however the distances round (a walk that stepped by the distance left to a dash's end could
+// stop moving there), and cover the pattern's share of the curve.
+TEST(ComparisonChart, DashesGoOnOverManyUnevenSegments) {
+    std::mt19937 random(1);
+    std::uniform_real_distribution<double> step(0, 200);
+    for (int curve = 0; curve < 10; ++curve) {
+        SCOPED_TRACE(curve);
+        DrawnCurveSet set{"uneven", ReferenceColours()[2], {}, {}, {}};
+        double rpm = 1000;
+        for (int j = 0; j <= 100; ++j) {
+            set.rpm.push_back(static_cast<float>(rpm));
+            set.torque.push_back(static_cast<float>(step(random)));
+            set.power.push_back(-1000);
+            rpm += step(random) / 2;
+        }
+        RecordingChartCanvas canvas(kW, kH);
+        DrawReferenceCurves(canvas, {set}, 100, 200, 16000);
+        // The same points as the plan places them, and their whole length.
+        double total = 0;
+        for (std::size_t j = 1; j < set.rpm.size(); ++j) {
+            auto x = [&](std::size_t i) { return std::round(set.rpm[i] * kW / 16000); };
+            auto y = [&](std::size_t i) { return kH - set.torque[i] * kH / 200; };
+            total += std::hypot(x(j) - x(j - 1), y(j) - y(j - 1));
+        }
+        double drawn = 0;
+        for (const auto& l : canvas.LinesIn(set.colour))
+            if (l.y1 < kH + 1000) drawn += Length(l);
+        const double period = kDashOnTwips + kDashOffTwips;
+        const double expected = std::floor(total / period) * kDashOnTwips +
+                                std::min(std::fmod(total, period), kDashOnTwips);
+        EXPECT_NEAR(drawn, expected, 1e-6 * total);
+    }
 }
 
 TEST(ComparisonChart, LegendNamesEachShownReferenceAwayFromTheMaxima) {
