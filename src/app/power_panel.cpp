@@ -178,7 +178,9 @@ void PowerPanel::DrawEmpty() {
     CoolGrid11_->setDataSource(QStringLiteral("cas;otacky;vykon;kroutak;\r\n;;;;\r\n"));
 }
 
-void PowerPanel::Update() {
+void PowerPanel::Update() { UpdateOn(!Frame6_->isHidden()); }
+
+void PowerPanel::UpdateOn(bool largeView) {
     PowerUpdateInputs inputs;
     inputs.vehicle = ReadVehicleInputs();
     inputs.decimalSeparator = UserDecimalSeparator();
@@ -190,7 +192,7 @@ void PowerPanel::Update() {
     if (!correction.own) inputs.correctionFactor = correction.factor;
     inputs.correctionLabel = CorrectionLabelText();
     inputs.references = m_.comparison().ShownCurves(inputs.vehicle.unit);
-    SurfaceCanvas& canvas = !Frame6_->isHidden() ? *pct22Canvas_ : *pct2Canvas_;
+    SurfaceCanvas& canvas = largeView ? *pct22Canvas_ : *pct2Canvas_;
     const PowerUpdateResult r = RunPowerUpdate(m_.state(), canvas, trans_, inputs);
     maxPowerText_ = r.maxPowerText;
     maxTorqueText_ = r.maxTorqueText;
@@ -220,6 +222,9 @@ int PowerPanel::Unit() const { return std::max(0, Combo1_->currentIndex()); }
 
 void PowerPanel::RedrawComparison() {
     if (!m_.path().empty()) {
+        // The small chart is what "Export graf" and the report save: it follows the comparison
+        // even while the large view covers it.
+        if (!Frame6_->isHidden()) UpdateOn(false);
         Update();
         return;
     }

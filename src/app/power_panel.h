@@ -81,6 +81,9 @@ class PowerPanel : public QObject {
     void pct22_Click();
 
   private:
+    // The power update drawn on pct22 (true) or pct2.
+    void UpdateOn(bool largeView);
+
     Measurement& m_;
     Trans& trans_;
     ProgramVersion version_;

@@ -125,6 +125,14 @@ TEST_F(ComparisonTest, KeptRunsAreDrawnUnderTheCurrentOneOnBothCharts) {
     EXPECT_GT(CountColour(window()->pct22()->image(), kOrange), 100);
     EXPECT_GT(CountColour(window()->pct22()->image(), kSkyBlue), 100);
 
+    // A run hidden while the large view shows leaves the small chart too, which the export saves.
+    ComparisonWindow* cw = OpenWindow();
+    ASSERT_NE(cw, nullptr);
+    cw->table()->item(0, ComparisonWindow::kName)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(CountColour(window()->pct22()->image(), kOrange), 0);
+    EXPECT_EQ(CountColour(Small(), kOrange), 0);
+    EXPECT_GT(CountColour(Small(), kSkyBlue), 50);
+
     const EnabledCommands busy = EnabledFor({true, true, true, true, true});
     EXPECT_FALSE(busy.compareAdd);
     EXPECT_FALSE(busy.compareOpen);
