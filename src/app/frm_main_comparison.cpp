@@ -32,6 +32,7 @@ void frm_main::AddToComparison() {
     Reference reference =
         ReferenceFromState(state_, ReadVehicleInputs(), limit1Time(), limit2Time(),
                            CorrectionFormulaOf(power_.standard()).name);
+    reference.name = m_.comparison().UnusedName(reference.name);
     if (const auto refused = m_.comparison().Add(std::move(reference))) {
         ShowMessage(MessageIcon::Error, trans_.TranslateText(*refused));
         return;

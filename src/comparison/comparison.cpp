@@ -300,6 +300,18 @@ bool Comparison::MoveDown(std::size_t index) {
     return true;
 }
 
+std::string Comparison::UnusedName(const std::string& name) const {
+    auto taken = [this](const std::string& candidate) {
+        return std::any_of(references_.begin(), references_.end(),
+                           [&](const Reference& r) { return r.name == candidate; });
+    };
+    if (!taken(name)) return name;
+    for (std::size_t n = 2;; ++n) {
+        const std::string candidate = name + " (" + std::to_string(n) + ")";
+        if (!taken(candidate)) return candidate;
+    }
+}
+
 std::vector<MaximaRow> Comparison::MaximaTable(int unit, bool shownOnly) const {
     std::vector<MaximaRow> rows;
     for (const Reference& r : references_) {

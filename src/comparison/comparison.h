@@ -105,6 +105,10 @@ class Comparison {
     bool MoveDown(std::size_t index);
     void Clear() { references_.clear(); }
 
+    // `name`, or when a reference already has it, the first of "name (2)", "name (3)", … that
+    // none has: runs of one recording stay apart in the legend.
+    std::string UnusedName(const std::string& name) const;
+
     // The maxima with power in `unit`, and the differences to the first row: of every
     // reference, or of the shown ones only (what a chart shows).
     std::vector<MaximaRow> MaximaTable(int unit, bool shownOnly = false) const;

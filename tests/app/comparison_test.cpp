@@ -120,6 +120,7 @@ TEST_F(ComparisonTest, KeptRunsAreDrawnUnderTheCurrentOneOnBothCharts) {
 
     AddRun("1200");
     EXPECT_GT(CountColour(Small(), kSkyBlue), 50);
+    EXPECT_EQ(comparison().references()[1].name, "run (2)");  // the same recording's second run
     QTest::mouseClick(window()->pct2(), Qt::LeftButton, {}, QPoint(50, 50));
     ASSERT_TRUE(Control("Frame6")->isVisible());
     EXPECT_GT(CountColour(window()->pct22()->image(), kOrange), 100);
@@ -337,7 +338,7 @@ TEST_F(ComparisonTest, ChartExportAndReportIncludeTheShownComparison) {
     EXPECT_NE(page.find(std::to_string(row.maxPower.value) + "kW při " +
                         std::to_string(row.maxPower.rpm)),
               std::string::npos);
-    EXPECT_EQ(page.find("run</td>"), std::string::npos);  // the hidden one is left out
+    EXPECT_EQ(page.find("<td>run (2)</td>"), std::string::npos);  // the hidden one is left out
     EXPECT_GT(
         CountColour(QImage(QString::fromStdString(recording.string() + "_report.bmp")), kOrange),
         50);

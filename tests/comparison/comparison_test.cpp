@@ -80,6 +80,11 @@ TEST(Comparison, HoldsSixInDistinctColoursAndRefusesASeventh) {
     EXPECT_EQ(c.size(), 6u);
     EXPECT_EQ(Names(c).back(), "run5");
 
+    // Names a reference has are told apart by a number.
+    EXPECT_EQ(c.UnusedName("other"), "other");
+    c.Rename(1, "run0 (2)");
+    EXPECT_EQ(c.UnusedName("run0"), "run0 (3)");
+
     // A removed reference's colour goes to the next one added; the others keep theirs.
     const int freed = c.references()[2].colour;
     const int kept = c.references()[3].colour;
