@@ -20,6 +20,9 @@ using json = nlohmann::ordered_json;
 constexpr int kFormatVersion = 1;
 constexpr std::string_view kFormatName = "torqvista-comparison";
 
+// Far beyond any engine, and small enough that the unit's conversion stays a float.
+constexpr double kLargestCurveValue = 1.0e30;
+
 // A float as its shortest decimal text, so that the file holds 123.4 and not 123.40000152587891.
 json FloatValue(float value) {
     if (value == std::trunc(value) && std::fabs(value) < 9.0e15f)
@@ -111,7 +114,7 @@ class Reader {
         for (const json& item : v) {
             if (!item.is_number()) throw Refusal{kComparisonBadField, Where(key)};
             const double d = item.get<double>();
-            if (!std::isfinite(d) || std::fabs(d) > 3.0e38)
+            if (!std::isfinite(d) || std::fabs(d) > kLargestCurveValue)
                 throw Refusal{kComparisonBadField, Where(key)};
             out.push_back(static_cast<float>(d));
         }

@@ -283,6 +283,8 @@ TEST(ComparisonFile, ABadFileIsRefusedNamingTheFieldAndGivesNothing) {
          "chybný údaj references[0].unit"},
         {"text in a curve", broken([](J& j) { j["references"][0]["curves"]["power"][1] = "x"; }),
          "chybný údaj references[0].curves.power"},
+        {"beyond any engine", broken([](J& j) { j["references"][0]["curves"]["power"][0] = 1e35; }),
+         "chybný údaj references[0].curves.power"},
         {"curves apart", broken([](J& j) { j["references"][0]["curves"]["torque"].push_back(1); }),
          "chybný údaj references[0].curves.torque"},
         {"no curves", broken([](J& j) { j["references"][0].erase("curves"); }),
