@@ -129,6 +129,9 @@ void DrawReferenceLegend(ChartCanvas& S, const std::vector<DrawnCurveSet>& refer
         S.TextOut(kLegendLeft + kLegendSampleLength + 4, top,
                   references[static_cast<std::size_t>(i)].name);
     }
+    // The face stays bold, as the maximum texts leave it: the next update's grid numbers are
+    // drawn in it, alike with or without a comparison.
+    S.SetFontBold(true);
 }
 
 void DrawComparisonChart(ChartCanvas& S, const std::vector<DrawnCurveSet>& references,

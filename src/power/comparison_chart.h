@@ -34,7 +34,7 @@ void CoverReferences(WorkingState& state, const std::vector<DrawnCurveSet>& refe
 void DrawReferenceCurves(ChartCanvas& S, const std::vector<DrawnCurveSet>& references, double P,
                          double T, double R);
 
-// The legend rows; nothing without references.
+// The legend rows in the regular face; the face is left bold. Nothing without references.
 void DrawReferenceLegend(ChartCanvas& S, const std::vector<DrawnCurveSet>& references);
 
 // The chart of the references alone (the tool's compare command): cleared to white, the grid

@@ -190,6 +190,8 @@ TEST(ComparisonChart, LegendNamesEachShownReferenceAwayFromTheMaxima) {
             }
         }
         EXPECT_GE(legend.front().y, lowestTopText + kLegendRowHeight);
+        // The face is left as the update leaves it without a comparison.
+        EXPECT_TRUE(canvas.bold);
         EXPECT_LE(legend.back().y + kLegendRowHeight, watermarkY);
         // Each row has its sample in the reference's colour beside the name.
         for (std::size_t i = 0; i < refs.size(); ++i) {
