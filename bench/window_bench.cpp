@@ -23,6 +23,7 @@
 
 #include "app/program_session.h"
 #include "base/settings_store.h"
+#include "comparison/comparison.h"
 #include "simulation/run_simulator.h"
 #include "support/window_session.h"
 
@@ -99,6 +100,35 @@ void BM_PowerUpdate(benchmark::State& st) {
     }
 }
 BENCHMARK(BM_PowerUpdate)->Unit(benchmark::kMillisecond);
+
+// The same with six runs kept for comparison (the run for cars of 800 to 1800 kg), on the small
+// chart and on the large view.
+void PowerUpdateWithSixReferences(benchmark::State& st, bool largeView) {
+    Measured m(ShortRecording());
+    Comparison& comparison = m.window->measurement().comparison();
+    comparison.Clear();
+    for (int i = 0; i < 6; ++i) {
+        WorkingState state = m.window->state();
+        VehicleInputs vehicle = m.window->ReadVehicleInputs();
+        vehicle.mass = std::to_string(800 + 200 * i);
+        ComputePower(state, vehicle);
+        comparison.Add(ReferenceFromState(state, vehicle, 1, 7, "sae-j1349"));
+    }
+    if (largeView) m.window->pct2_Click();
+    for (auto _ : st) {
+        m.window->MyButton6_Click();
+        QCoreApplication::processEvents();
+    }
+    comparison.Clear();
+}
+
+void BM_PowerUpdateSixReferences(benchmark::State& st) { PowerUpdateWithSixReferences(st, false); }
+BENCHMARK(BM_PowerUpdateSixReferences)->Unit(benchmark::kMillisecond);
+
+void BM_PowerUpdateSixReferencesLargeView(benchmark::State& st) {
+    PowerUpdateWithSixReferences(st, true);
+}
+BENCHMARK(BM_PowerUpdateSixReferencesLargeView)->Unit(benchmark::kMillisecond);
 
 void BM_ChartClick(benchmark::State& st) {
     Measured m(ShortRecording());

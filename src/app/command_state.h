@@ -21,6 +21,8 @@ struct EnabledCommands {
     bool detectionMode = false;  // "TTL logika"
     bool languages = false;      // the language menu
     bool view = false;           // "Přiblížit úsek", "Celý záznam", "Najdi jízdy"
+    bool compareAdd = false;     // "Přidat do porovnání"
+    bool compareOpen = false;    // "Otevřít porovnání…"
 };
 
 // While a command runs nothing may start another one, rebuild the window or change the view; the
@@ -34,6 +36,10 @@ constexpr EnabledCommands EnabledFor(const CommandState& s) {
     e.detectionMode = s.opened;
     e.languages = !s.busy && !s.recording;
     e.view = s.chartReady && !s.busy;
+    // A comparison's change redraws the power chart; "Uložit porovnání…" and the comparison
+    // window only read it or redraw, and stay offered.
+    e.compareAdd = s.analysed && !s.busy;
+    e.compareOpen = !s.busy;
     return e;
 }
 

@@ -125,6 +125,10 @@ void frm_main::ConnectHandlers() {
     connect(mnuzoomstretch_, &QAction::triggered, this, &frm_main::ZoomToStretch);
     connect(mnuzoomall_, &QAction::triggered, this, &frm_main::ShowWholeRecording);
     connect(mnufindruns_, &QAction::triggered, this, &frm_main::FindRuns);
+    connect(mnuaddcompare_, &QAction::triggered, this, &frm_main::AddToComparison);
+    connect(mnucompare_, &QAction::triggered, this, &frm_main::ShowComparisonWindow);
+    connect(mnuopencompare_, &QAction::triggered, this, &frm_main::OpenComparison);
+    connect(mnusavecompare_, &QAction::triggered, this, &frm_main::SaveComparisonFile);
     correction_->showMessage = [this](MessageIcon icon, const std::string& text) {
         ShowMessage(icon, text);
     };
@@ -167,6 +171,8 @@ void frm_main::ApplyCommandState() {
     mnuzoomstretch_->setEnabled(e.view);
     mnuzoomall_->setEnabled(e.view);
     mnufindruns_->setEnabled(e.view);
+    mnuaddcompare_->setEnabled(e.compareAdd);
+    mnuopencompare_->setEnabled(e.compareOpen);
     // The runs found belong to the chart's analysis.
     if (!commands_.chartReady) foundRuns_->Clear();
 }

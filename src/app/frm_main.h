@@ -44,6 +44,8 @@ class QCheckBox;
 
 namespace torqvista {
 
+class ComparisonWindow;
+
 // What the window uses but does not own.
 struct MainWindowServices {
     Measurement& measurement;
@@ -125,6 +127,17 @@ class frm_main : public QMainWindow {
     // "Najdi jízdy": the automatic stretch over the analysed series, on the worker; one run found
     // is shown at once, several are listed in "Nalezené jízdy".
     void FindRuns();
+
+    // The comparison (frm_main_comparison.cpp). "Přidat do porovnání" keeps the current result;
+    // "Porovnání…" shows the comparison window; the file commands ask for a JSON file.
+    void AddToComparison();
+    void ShowComparisonWindow();
+    void OpenComparison();
+    void SaveComparisonFile();
+    // After the comparison changed: the window lists it anew and the power chart redraws.
+    void ComparisonChanged();
+    // The comparison window once "Porovnání…" has shown it; null before.
+    ComparisonWindow* comparisonWindow() const { return comparisonWindow_; }
 
     // The inputs as the commands read them.
     VehicleInputs ReadVehicleInputs() const { return power_.ReadVehicleInputs(); }
@@ -224,6 +237,11 @@ class frm_main : public QMainWindow {
     QAction* mnuzoomall_ = nullptr;
     QAction* mnufindruns_ = nullptr;
     QMenu* mnuruns_ = nullptr;
+    QAction* mnuaddcompare_ = nullptr;
+    QAction* mnucompare_ = nullptr;
+    QAction* mnuopencompare_ = nullptr;
+    QAction* mnusavecompare_ = nullptr;
+    ComparisonWindow* comparisonWindow_ = nullptr;
     std::unique_ptr<FoundRunsMenu> foundRuns_;
     std::unique_ptr<CorrectionMenu> correction_;
     CommandState commands_;

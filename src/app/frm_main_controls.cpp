@@ -105,6 +105,13 @@ void frm_main::BuildMenus() {
     mnuanalyze_ = action(file, "mnuanalyze", QStringLiteral("Analyzovat"));
     mnuanalyze_->setVisible(false);
     mnuanalyze_->setEnabled(false);
+    // The comparison's commands, between the recording's and the end.
+    file->addSeparator();
+    mnuaddcompare_ = action(file, "mnuaddcompare", QStringLiteral("Přidat do porovnání"));
+    mnucompare_ = action(file, "mnucompare", QStringLiteral("Porovnání…"));
+    mnuopencompare_ = action(file, "mnuopencompare", QStringLiteral("Otevřít porovnání…"));
+    mnusavecompare_ = action(file, "mnusavecompare", QStringLiteral("Uložit porovnání…"));
+    file->addSeparator();
     mnukonec_ = action(file, "mnukonec", QStringLiteral("Ukonči aplikaci"));
     QMenu* view = bar->addMenu(QStringLiteral("Zobrazení"));
     view->setObjectName(QStringLiteral("mnuview"));

@@ -116,6 +116,8 @@ void frm_main::MyButton11_Click() {
     inputs.date = UserShortDate();
     inputs.decimalSeparator = DecimalSeparator();
     inputs.correctionLabel = power_.CorrectionLabelText();
+    // The shown comparison's maxima, as the chart on the page shows its curves.
+    inputs.comparison = m_.comparison().MaximaTable(power_.Unit(), true);
     // Built anew at every opening and discarded when closed, so each opening writes a fresh page.
     frm_tisk preview(state_, trans_, inputs, chooser_, messages_, this);
     preview.exec();

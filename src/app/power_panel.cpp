@@ -4,6 +4,7 @@
 
 #include "base/colors.h"
 #include "base/numbers.h"
+#include "power/comparison_chart.h"
 #include "power/power_chart.h"
 #include "power/power_readout.h"
 #include "power/power_update.h"
@@ -183,7 +184,9 @@ void PowerPanel::DrawEmpty() {
     CoolGrid11_->setDataSource(QStringLiteral("cas;otacky;vykon;kroutak;\r\n;;;;\r\n"));
 }
 
-void PowerPanel::Update() {
+void PowerPanel::Update() { UpdateOn(!Frame6_->isHidden()); }
+
+void PowerPanel::UpdateOn(bool largeView) {
     PowerUpdateInputs inputs;
     inputs.vehicle = ReadVehicleInputs();
     inputs.decimalSeparator = UserDecimalSeparator();
@@ -194,7 +197,8 @@ void PowerPanel::Update() {
     // The program's own factor is worked out by the computation itself, as it always was.
     if (!correction.own) inputs.correctionFactor = correction.factor;
     inputs.correctionLabel = CorrectionLabelText();
-    SurfaceCanvas& canvas = !Frame6_->isHidden() ? *pct22Canvas_ : *pct2Canvas_;
+    inputs.references = m_.comparison().ShownCurves(inputs.vehicle.unit);
+    SurfaceCanvas& canvas = largeView ? *pct22Canvas_ : *pct2Canvas_;
     const PowerUpdateResult r = RunPowerUpdate(m_.state(), canvas, trans_, inputs);
     maxPowerText_ = r.maxPowerText;
     maxTorqueText_ = r.maxTorqueText;
@@ -217,10 +221,13 @@ void PowerPanel::ShowReadout(DrawingSurface* surface, double x) {
         PowerFrameOf(m_.state(), surface->width() - inset, surface->height() - inset,
                      surface->outerWidthTwips(), surface->outerHeightTwips());
     const double xPixels = surface->scaleMode() == ScaleMode::Twips ? x / kTwipsPerPixel : x;
-    // The current run alone for now; references shown over the chart follow it in this list.
-    surface->setReadout(PlanPowerReadout(
-        {CurrentRunCurves(m_.state())}, frame, xPixels, PowerUnitName(Combo1_->currentIndex()),
-        UserDecimalSeparator(), trans_, surface->readoutMeasure()));
+    // The current run first, then the comparison's shown runs in the chart's unit.
+    std::vector<CurveSet> sets{CurrentRunCurves(m_.state())};
+    for (const DrawnCurveSet& reference : m_.comparison().ShownCurves(Unit()))
+        sets.push_back(ReferenceCurves(reference));
+    surface->setReadout(
+        PlanPowerReadout(sets, frame, xPixels, PowerUnitName(Combo1_->currentIndex()),
+                         UserDecimalSeparator(), trans_, surface->readoutMeasure()));
 }
 
 void PowerPanel::HideReadouts() {
@@ -240,7 +247,33 @@ void PowerPanel::Recompute() {
     if (!m_.path().empty()) Update();
 }
 
-void PowerPanel::Combo1_Click() { Recompute(); }
+void PowerPanel::Combo1_Click() {
+    if (m_.path().empty() && !m_.comparison().empty()) {
+        RedrawComparison();
+    } else {
+        Recompute();
+    }
+}
+
+int PowerPanel::Unit() const { return std::max(0, Combo1_->currentIndex()); }
+
+void PowerPanel::RedrawComparison() {
+    if (!m_.path().empty()) {
+        // The small chart is what "Export graf" and the report save: it follows the comparison
+        // even while the large view covers it.
+        if (!Frame6_->isHidden()) UpdateOn(false);
+        Update();
+        return;
+    }
+    SurfaceCanvas& canvas = !Frame6_->isHidden() ? *pct22Canvas_ : *pct2Canvas_;
+    const std::vector<DrawnCurveSet> shown = m_.comparison().ShownCurves(Unit());
+    if (shown.empty()) {
+        canvas.SetBackColor(power_chart_colors::kBackground);
+        DrawPowerChartGrid(canvas, kStartupPowerTop, kStartupTorqueTop, kStartupRpmTop, version_);
+    } else {
+        DrawComparisonChart(canvas, shown, version_);
+    }
+}
 
 void PowerPanel::SetCorrection(CorrectionStandard standard, std::optional<double> humidity) {
     standard_ = standard;

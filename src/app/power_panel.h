@@ -59,9 +59,15 @@ class PowerPanel : public QObject {
     void Update();
     // The same once a recording is open (the unit's and the correction's change).
     void Recompute();
+    // After the comparison changed: the power update with a recording open, otherwise the
+    // shown references alone (or the empty chart when none is shown).
+    void RedrawComparison();
+    // The power unit's list position as the comparison's power is drawn in (kW with none).
+    int Unit() const;
 
     // The correction standard and the air's humidity (percent; nullopt: not known).
     void SetCorrection(CorrectionStandard standard, std::optional<double> humidity);
+    CorrectionStandard standard() const { return standard_; }
     // What the chart and the report say of the correction (empty for the program's own).
     std::string CorrectionLabelText() const;
     // Why the standard gives no factor at the weather in the boxes, translated; nullopt when it
@@ -82,6 +88,8 @@ class PowerPanel : public QObject {
   private:
     // After the chart was drawn anew: the readout shown reads the new curves at its place.
     void RefreshReadouts();
+    // The power update drawn on pct22 (true) or pct2.
+    void UpdateOn(bool largeView);
 
     Measurement& m_;
     Trans& trans_;

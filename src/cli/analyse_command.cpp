@@ -154,6 +154,20 @@ json BuildJson(const AnalyseOptions& o, const WorkingState& state, const MainWin
           {"torque", FloatArray(state.TorqueCurve, state.TorqueCurve.size())},
           {"stopped", stopped}}},
         {"correction", CorrectionJson(correction, o.vehicle)},
+        // The vehicle's data as given, so that a comparison keeps what the run was computed with.
+        {"vehicle",
+         {{"final_drive", o.vehicle.finalDrive},
+          {"gear", o.vehicle.gear},
+          {"rim", o.vehicle.rim},
+          {"tyre_width", o.vehicle.tyreWidth},
+          {"tyre_profile", o.vehicle.tyreProfile},
+          {"mass", o.vehicle.mass},
+          {"area", o.vehicle.area},
+          {"cd", o.vehicle.cd},
+          {"losses", o.vehicle.losses},
+          {"temperature", o.vehicle.temperature},
+          {"pressure", o.vehicle.pressure},
+          {"altitude", o.vehicle.altitude}}},
     };
 }
 

@@ -18,6 +18,7 @@ void AddAnalyseCommand(CLI::App& app, int& exitCode);   // analyse_command.cpp
 void AddSimulateCommand(CLI::App& app, int& exitCode);  // simulate_command.cpp
 void AddConvertCommand(CLI::App& app, int& exitCode);   // convert_command.cpp
 void AddRecordCommand(CLI::App& app, int& exitCode);    // record_command.cpp
+void AddCompareCommand(CLI::App& app, int& exitCode);   // compare_command.cpp
 
 void AddCommands(CLI::App& app, int& exitCode) {
     AddBufferCommand(app, exitCode);
@@ -25,6 +26,7 @@ void AddCommands(CLI::App& app, int& exitCode) {
     AddSimulateCommand(app, exitCode);
     AddConvertCommand(app, exitCode);
     AddRecordCommand(app, exitCode);
+    AddCompareCommand(app, exitCode);
 }
 
 namespace {

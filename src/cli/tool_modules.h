@@ -19,6 +19,7 @@
 #include "base/working_state.h"
 #include "cli/drawing_options.h"
 #include "cli/report_options.h"
+#include "comparison/comparison.h"
 #include "convert/recording_converter.h"
 #include "convert/sound_file_writer.h"
 #include "power/power_computation.h"
@@ -30,7 +31,7 @@ inline constexpr char kModuleEntryName[] = "torqvista_cli_module";
 using ModuleEntry = const void* (*)(const char* key);
 
 #define TORQVISTA_CLI_MODULE_KEY_(name, major, minor, patch) \
-    name " " #major "." #minor "." #patch " interface 2"
+    name " " #major "." #minor "." #patch " interface 3"
 #define TORQVISTA_CLI_MODULE_KEY(name)                                                \
     TORQVISTA_CLI_MODULE_KEY_(name, TORQVISTA_VERSION_MAJOR, TORQVISTA_VERSION_MINOR, \
                               TORQVISTA_VERSION_PATCH)
@@ -52,6 +53,15 @@ class DrawnOutputs {
     virtual int WriteReport(const ReportOptions& options, WorkingState& state,
                             const VehicleInputs& vehicle, char decimalSeparator,
                             const std::string& correctionLabel) = 0;
+    // Draws the small power chart of the references alone (the compare command), its texts in
+    // `lang`; WriteChart then writes it.
+    virtual void DrawComparison(const std::vector<DrawnCurveSet>& references,
+                                const std::string& lang) = 0;
+    // Writes the drawn comparison chart to `chartPath` and the page that shows it with the
+    // maxima table to `reportPath`. kExitOk, or kExitFile with the message on stderr.
+    virtual int WriteComparisonReport(const std::string& reportPath, const std::string& chartPath,
+                                      const std::vector<MaximaRow>& rows,
+                                      const std::string& unitText) = 0;
 };
 
 struct DrawingModule {

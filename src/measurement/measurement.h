@@ -18,6 +18,7 @@
 #include "analysis/stretch_sampling.h"
 #include "base/result.h"
 #include "base/working_state.h"
+#include "comparison/comparison.h"
 #include "power/power_computation.h"
 #include "power/stretch_resolution.h"
 #include "recordings/recording_loader.h"
@@ -91,6 +92,10 @@ class Measurement {
     // The header values and the stretch's point count; they start at 0 with each new window.
     const MainWindowVars& vars() const { return vars_; }
     MainWindowVars& vars() { return vars_; }
+
+    // The runs kept for comparison: the program's, kept across recordings and windows.
+    Comparison& comparison() { return comparison_; }
+    const Comparison& comparison() const { return comparison_; }
 
     RecordingKind kind() const { return kind_; }
     bool HasRecording() const { return kind_ != RecordingKind::None; }
@@ -171,6 +176,7 @@ class Measurement {
     double stretchTime1_ = 0;
     double stretchTime2_ = 0;
     StretchSampling stretch_;
+    Comparison comparison_;
     // The detection running while the tool reads; empty inside when its inputs were refused.
     std::unique_ptr<std::optional<StreamedAnalysis>> streamed_;
 };

@@ -183,7 +183,55 @@ std::vector<std::string> BuildReportPieces(const WorkingState& state, const Repo
                  "</td><td align=center>" + FormatFixed(row.torque, 1, sep) + "</td></tr>";
     }
     p[19] = "</table></td></tr>";
+    if (!inputs.comparison.empty())
+        p[19] += "<tr><td colspan=2>" +
+                 ComparisonTableHtml(inputs.comparison, inputs.unitText, trans) + "</td></tr>";
     return p;
+}
+
+namespace {
+
+std::string SignedText(std::optional<int> difference) {
+    if (!difference) return "";
+    return (*difference > 0 ? "+" : "") + std::to_string(*difference);
+}
+
+}  // namespace
+
+std::string ComparisonTableHtml(const std::vector<MaximaRow>& rows, const std::string& unitText,
+                                Trans& trans) {
+    if (rows.empty()) return {};
+    auto T = [&trans](std::string_view text) { return EscapeHtml(trans.TranslateText(text)); };
+    const std::string unit = EscapeHtml(unitText);
+    std::string html = "<fieldset><legend>[ " + T("Porovnání jízd") +
+                       " ]</legend><table width=100% border=0><tr><th>" + T("Jízda") + "</th><th>" +
+                       T("Maximální výkon") + "</th><th>" + T("Rozdíl") + "</th><th>" +
+                       T("Maximální moment") + "</th><th>" + T("Rozdíl") + "</th></tr>";
+    for (const MaximaRow& row : rows) {
+        html += "<tr><td>" + EscapeHtml(row.name) + "</td><td align=center>" +
+                std::to_string(row.maxPower.value) + unit + " " + T("při") + " " +
+                std::to_string(row.maxPower.rpm) + T(" otáčkách") + "</td><td align=center>" +
+                SignedText(row.powerDifference) + "</td><td align=center>" +
+                std::to_string(row.maxTorque.value) + "Nm " + T("při") + " " +
+                std::to_string(row.maxTorque.rpm) + T(" otáčkách") + "</td><td align=center>" +
+                SignedText(row.torqueDifference) + "</td></tr>";
+    }
+    return html + "</table></fieldset>";
+}
+
+std::string BuildComparisonReportPage(const std::vector<MaximaRow>& rows,
+                                      const std::string& unitText, const std::string& chartPath,
+                                      const ProgramVersion& version, const std::string& date,
+                                      Trans& trans) {
+    auto T = [&trans](std::string_view text) { return EscapeHtml(trans.TranslateText(text)); };
+    return "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\"><HTML><HEAD><META "
+           "http-equiv=Content-Type content=\"text/html; charset=windows-1250\"></HEAD><BODY>"
+           "<font face=tahoma size=2><fieldset><legend>[ <b>Torqvista " +
+           std::to_string(version.major) + "." + std::to_string(version.minor) + "." +
+           std::to_string(version.revision) + "</b> - " + T("Porovnání jízd") +
+           " ]</legend><center><img src='" + EncodeUrlPath(chartPath) + "' border=1></center><br>" +
+           ComparisonTableHtml(rows, unitText, trans) + "<br>" + T("Vytištěno:") + " " +
+           EscapeHtml(date) + "</fieldset></font></BODY></HTML>";
 }
 
 std::string BuildReportPage(const WorkingState& state, const ReportInputs& inputs, Trans& trans) {

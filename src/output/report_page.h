@@ -17,6 +17,7 @@
 
 #include "base/file_error.h"
 #include "base/working_state.h"
+#include "comparison/comparison.h"
 #include "power/power_chart.h"
 #include "power/power_computation.h"
 #include "power/result_rows.h"
@@ -36,6 +37,8 @@ struct ReportInputs {
     char decimalSeparator = '.';
     // The correction the results are corrected by, when not the program's own (CorrectionLabel).
     std::string correctionLabel = {};
+    // The shown comparison's maxima table, power in unitText; empty when none is shown.
+    std::vector<MaximaRow> comparison = {};
 };
 
 inline constexpr int kReportPieceCount = 20;
@@ -59,9 +62,22 @@ std::string FormatFixed(float value, int decimals, char decimalSeparator);
 // The rows listed in the table: every fifth of the result rows, computed points j = 2, 7, 12, ...
 std::vector<ResultRow> ListedRows(const WorkingState& state);
 
-// Pieces 1 to 20 of the page (UTF-8), in order; piece 19 holds all rows of the table.
+// Pieces 1 to 20 of the page (UTF-8), in order; piece 19 holds all rows of the table, and piece
+// 20 ends with the comparison's table when one is shown.
 std::vector<std::string> BuildReportPieces(const WorkingState& state, const ReportInputs& inputs,
                                            Trans& trans);
+
+// The comparison's maxima table as a framed HTML table: each reference's power and torque
+// maxima with their speeds and the differences to the first. Empty for no rows.
+std::string ComparisonTableHtml(const std::vector<MaximaRow>& rows, const std::string& unitText,
+                                Trans& trans);
+
+// The page of a comparison alone (the tool's compare command): the title, the chart's image at
+// `chartPath` and the maxima table, in the report's look.
+std::string BuildComparisonReportPage(const std::vector<MaximaRow>& rows,
+                                      const std::string& unitText, const std::string& chartPath,
+                                      const ProgramVersion& version, const std::string& date,
+                                      Trans& trans);
 
 // The whole page: the pieces joined without separators.
 std::string BuildReportPage(const WorkingState& state, const ReportInputs& inputs, Trans& trans);

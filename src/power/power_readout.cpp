@@ -40,6 +40,11 @@ CurveSet CurrentRunCurves(const WorkingState& state) {
     return set;
 }
 
+CurveSet ReferenceCurves(const DrawnCurveSet& reference) {
+    return {reference.name, reference.colour, reference.colour,
+            reference.rpm,  reference.power,  reference.torque};
+}
+
 PowerChartFrame PowerFrameOf(const WorkingState& state, double clientWidthPixels,
                              double clientHeightPixels, double outerWidthTwips,
                              double outerHeightTwips) {
@@ -79,15 +84,19 @@ std::optional<PointerReadout> PlanPowerReadout(const std::vector<CurveSet>& sets
         const auto torque = InterpolateAt(set.rpm, set.torque, rpm);
         if (!power && !torque) continue;
         anyValue = true;
-        if (sets.size() > 1 && !set.name.empty()) lines.push_back({set.name, set.powerColor});
-        if (power) {
-            lines.push_back({powerLabel + FixedText(*power, 1, decimalSeparator) + " " + powerUnit,
-                             set.powerColor});
+        const std::string powerText =
+            power ? FixedText(*power, 1, decimalSeparator) + " " + powerUnit : std::string();
+        const std::string torqueText =
+            torque ? FixedText(*torque, 1, decimalSeparator) + " Nm" : std::string();
+        if (sets.size() > 1 && !set.name.empty()) {
+            // A named run of several takes one line: six of them still fit the small chart.
+            std::string line = set.name + ": " + powerText;
+            if (power && torque) line += ", ";
+            lines.push_back({line + torqueText, set.powerColor});
+            continue;
         }
-        if (torque) {
-            lines.push_back(
-                {torqueLabel + FixedText(*torque, 1, decimalSeparator) + " Nm", set.torqueColor});
-        }
+        if (power) lines.push_back({powerLabel + powerText, set.powerColor});
+        if (torque) lines.push_back({torqueLabel + torqueText, set.torqueColor});
     }
     if (!anyValue) return std::nullopt;
     const ReadoutArea area{static_cast<int>(frame.clientWidthPixels),

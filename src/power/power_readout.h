@@ -12,6 +12,7 @@
 
 #include "base/pointer_readout.h"
 #include "base/working_state.h"
+#include "comparison/comparison.h"
 #include "translation/trans.h"
 
 namespace torqvista {
@@ -39,14 +40,16 @@ struct PowerChartFrame {
 
 // The current run's curves in the chart's red and green, and the frame its chart was drawn with.
 CurveSet CurrentRunCurves(const WorkingState& state);
+// A comparison's reference as the readout reads it: named, in its one colour.
+CurveSet ReferenceCurves(const DrawnCurveSet& reference);
 PowerChartFrame PowerFrameOf(const WorkingState& state, double clientWidthPixels,
                              double clientHeightPixels, double outerWidthTwips,
                              double outerHeightTwips);
 
 // The guide and readout at the client pixel column xPixels: "Otáčky: 4520", then for each set
-// that reaches that speed (named when there are more sets than one) "Výkon: 102,3 kW" and
-// "Moment: 245,1 Nm" in its colours. nullopt when no set reaches the speed, the pointer is off
-// the chart or the chart has no scales.
+// that reaches that speed "Výkon: 102,3 kW" and "Moment: 245,1 Nm" in its colours, or, for a
+// named set among several, one line "name: 102,3 kW, 245,1 Nm" in its power colour. nullopt when no
+// set reaches the speed, the pointer is off the chart or the chart has no scales.
 std::optional<PointerReadout> PlanPowerReadout(const std::vector<CurveSet>& sets,
                                                const PowerChartFrame& frame, double xPixels,
                                                const std::string& powerUnit, char decimalSeparator,

@@ -1,5 +1,6 @@
 #include "power/power_update.h"
 
+#include "power/comparison_chart.h"
 #include "power/results_table.h"
 
 namespace torqvista {
@@ -9,14 +10,20 @@ PowerUpdateResult RunPowerUpdate(WorkingState& state, ChartCanvas& S, Trans& tra
     PowerUpdateResult result;
     // A computation that stops leaves the state it reached; the chart shows that.
     result.power = ComputePower(state, inputs.vehicle, inputs.correctionFactor);
+    CoverReferences(state, inputs.references);
     S.SetBackColor(power_chart_colors::kBackground);
     DrawPowerChartGrid(S, state.PowerScale, state.TorqueScale, state.RpmScale, inputs.version);
+    // The run itself is drawn last, over the references.
+    if (!inputs.references.empty())
+        DrawReferenceCurves(S, inputs.references, state.PowerScale, state.TorqueScale,
+                            state.RpmScale);
     DrawPowerCurves(S, state);
     result.recordText = BuildResultsRecordText(state, inputs.decimalSeparator);
     result.maxPowerText = MaxPowerText(trans, inputs.vehicle.unit, state);
     result.maxTorqueText = MaxTorqueText(trans, state);
     DrawMaximumTexts(S, result.maxPowerText, result.maxTorqueText);
     if (!inputs.correctionLabel.empty()) DrawCorrectionLabel(S, inputs.correctionLabel);
+    DrawReferenceLegend(S, inputs.references);
     return result;
 }
 

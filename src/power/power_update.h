@@ -8,6 +8,7 @@
 
 #include "base/chart_canvas.h"
 #include "base/working_state.h"
+#include "comparison/comparison.h"
 #include "power/power_chart.h"
 #include "power/power_computation.h"
 #include "translation/trans.h"
@@ -22,6 +23,9 @@ struct PowerUpdateInputs {
     std::optional<double> correctionFactor = std::nullopt;
     // The correction the chart names when it is not the program's own (CorrectionLabel).
     std::string correctionLabel = {};
+    // The comparison's shown references, power in the vehicle's unit; none draws the chart as
+    // it always was.
+    std::vector<DrawnCurveSet> references = {};
 };
 
 struct PowerUpdateResult {
@@ -31,8 +35,10 @@ struct PowerUpdateResult {
     std::string maxTorqueText;  // e.g. "Max Nm:245@4200"
 };
 
-// Computes (ComputePower), clears the canvas to white, draws the grid for the new axis tops and
-// the two curves, builds the record text and draws the two maximum texts in bold.
+// Computes (ComputePower), raises the tops to cover the references, clears the canvas to white,
+// draws the grid for the new axis tops, the references' curves and then the two curves of the
+// run over them, builds the record text and draws the two maximum texts in bold and the
+// references' legend.
 PowerUpdateResult RunPowerUpdate(WorkingState& state, ChartCanvas& S, Trans& trans,
                                  const PowerUpdateInputs& inputs);
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "base/file_error.h"
+#include "comparison/comparison.h"
 #include "recordings/digi_wav_writer.h"
 #include "recordings/digitised_series.h"
 #include "recordings/recording_loader.h"
@@ -110,6 +111,13 @@ constexpr std::array kTranslated = {
                   "menu Korekce, weather beyond the standard's range"},
     CatalogueText{"Začátek úseku %1 s, konec úseku %2 s", "pct accessible description"},
     CatalogueText{"Nalezené jízdy", "menu mnuruns"},
+    CatalogueText{"Přidat do porovnání", "menu mnuaddcompare"},
+    CatalogueText{"Porovnání…", "menu mnucompare"},
+    CatalogueText{"Otevřít porovnání…", "menu mnuopencompare"},
+    CatalogueText{"Uložit porovnání…", "menu mnusavecompare"},
+    CatalogueText{"Odebrat", "comparison window cmdodebrat"},
+    CatalogueText{"Nahoru", "comparison window cmdnahoru"},
+    CatalogueText{"Dolů", "comparison window cmddolu"},
     CatalogueText{"Jízda %1: %2 s až %3 s, %4 až %5 ot/min", "menu mnuruns, one run found"},
     CatalogueText{"V záznamu nebyla nalezena žádná jízda na plný plyn.", "Najdi jízdy, no run"},
     // About window.
@@ -144,6 +152,9 @@ constexpr std::array kTranslated = {
     CatalogueText{"Maximální moment", "report"},
     CatalogueText{"Vytištěno:", "report"},
     CatalogueText{"Výstup hodnot", "report"},
+    CatalogueText{"Porovnání jízd", "report and comparison window, comparison title"},
+    CatalogueText{"Jízda", "report and comparison window, comparison column"},
+    CatalogueText{"Rozdíl", "report and comparison window, comparison column"},
     // Grid column captions (also the report's table headers).
     CatalogueText{"Čas", "CoolGrid11 header, report"},
     CatalogueText{"Otáčky", "CoolGrid11 header, report"},
@@ -174,6 +185,14 @@ constexpr std::array kTranslated = {
     CatalogueText{kNoAnalysedSeries, "saves, refused series"},
     CatalogueText{kSeriesTooLong, "digitised WAV save, refused series"},
     CatalogueText{kDigiWavTooLarge, "digitised WAV save, refused series"},
+    // The comparison: a seventh run refused, and why a comparison or analyse file is refused.
+    CatalogueText{kComparisonFull, "comparison, add"},
+    CatalogueText{kComparisonNotJson, "comparison file, file error reason"},
+    CatalogueText{kNotComparisonFile, "comparison file, file error reason"},
+    CatalogueText{kComparisonNewerVersion, "comparison file, file error reason"},
+    CatalogueText{kComparisonMissingField, "comparison file, file error reason"},
+    CatalogueText{kComparisonBadField, "comparison file, file error reason"},
+    CatalogueText{kComparisonTooMany, "comparison file, file error reason"},
 };
 
 constexpr std::array kUntranslated = {

@@ -22,6 +22,11 @@ class FileChooser {
     // path): the full path, or an empty text when the user cancels.
     virtual QString ChooseReportPdf(QWidget* owner, const QString& title,
                                     const QString& suggested) = 0;
+    // Chooses a comparison file (JSON) titled `title`: an existing one to open, or one to save
+    // offering `suggested` (a full path, may be empty). The full path, or an empty text when the
+    // user cancels or the file to open does not exist.
+    virtual QString ChooseComparison(QWidget* owner, const QString& title, bool save,
+                                     const QString& suggested) = 0;
 };
 
 enum class MessageIcon { Information, Error };

@@ -59,6 +59,24 @@ QString QtFileChooser::ChooseReportPdf(QWidget* owner, const QString& title,
     return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
 }
 
+QString QtFileChooser::ChooseComparison(QWidget* owner, const QString& title, bool save,
+                                        const QString& suggested) {
+    QFileDialog dialog(owner, title);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("JSON (*.json)"), QStringLiteral("All files (*)")});
+    if (save) dialog.setDefaultSuffix(QStringLiteral("json"));
+    if (!suggested.isEmpty()) {
+        const QFileInfo info(suggested);
+        dialog.setDirectory(info.absolutePath());
+        dialog.selectFile(info.fileName());
+    }
+    ChooseKind(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    const QString chosen = dialog.selectedFiles().front();
+    return save ? QFileInfo(chosen).absoluteFilePath() : ExistingRecordingPath(chosen);
+}
+
 void QtFileChooser::ChooseKind(QFileDialog& dialog) const {
     // Platforms without a dialog of their own (offscreen, a bare X server) get Qt's.
     const QString platform = QGuiApplication::platformName();

@@ -21,6 +21,9 @@ class QtFileChooser : public FileChooser {
     QString ChooseSoundFile(QWidget* owner, const QStringList& extensions) override;
     QString ChooseReportPdf(QWidget* owner, const QString& title,
                             const QString& suggested) override;
+    // The filter "JSON (*.json)"; a name saved without a suffix gets ".json".
+    QString ChooseComparison(QWidget* owner, const QString& title, bool save,
+                             const QString& suggested) override;
 
   private:
     void ChooseKind(QFileDialog& dialog) const;

@@ -106,16 +106,22 @@ TEST(PowerReadout, EachNamedSetThatReachesTheSpeed) {
 
     const auto both = PlanPowerReadout(sets, kFrame, 110, "kW", ',', f.trans, FixedWidth());
     ASSERT_TRUE(both);
-    EXPECT_EQ(Texts(*both), (std::vector<std::string>{"Otáčky: 3200", "run.wav", "Výkon: 80,0 kW",
-                                                      "Moment: 224,0 Nm", "before.wav",
-                                                      "Výkon: 64,0 kW", "Moment: 228,0 Nm"}));
-    EXPECT_EQ(both->lines[5].color, 0x00AA0000u);
-    EXPECT_EQ(both->lines[6].color, 0x0000AAAAu);
+    EXPECT_EQ(Texts(*both), (std::vector<std::string>{"Otáčky: 3200", "run.wav: 80,0 kW, 224,0 Nm",
+                                                      "before.wav: 64,0 kW, 228,0 Nm"}));
+    EXPECT_EQ(both->lines[2].color, 0x00AA0000u);
 
-    // At 2124 rpm the current run alone reaches.
+    // At 2124 rpm the current run alone reaches. Unnamed, it reads as on its own.
     const auto first = PlanPowerReadout(sets, kFrame, 73, "kW", ',', f.trans, FixedWidth());
     ASSERT_TRUE(first);
-    EXPECT_EQ(first->lines.size(), 4u);
+    EXPECT_EQ(first->lines.size(), 2u);
+    CurveSet unnamed = current;
+    unnamed.name.clear();
+    const auto plain =
+        PlanPowerReadout({unnamed, reference}, kFrame, 110, "kW", ',', f.trans, FixedWidth());
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(Texts(*plain),
+              (std::vector<std::string>{"Otáčky: 3200", "Výkon: 80,0 kW", "Moment: 224,0 Nm",
+                                        "before.wav: 64,0 kW, 228,0 Nm"}));
     // Where only the reference reaches, it alone is read.
     const std::vector<CurveSet> referenceFirst = {reference, CurveSet{}};
     EXPECT_TRUE(PlanPowerReadout(referenceFirst, kFrame, 110, "kW", ',', f.trans, FixedWidth()));

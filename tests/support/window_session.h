@@ -29,6 +29,7 @@ class NoChooser : public FileChooser {
     QString ChooseRecording(QWidget*) override { return {}; }
     QString ChooseSoundFile(QWidget*, const QStringList&) override { return {}; }
     QString ChooseReportPdf(QWidget*, const QString&, const QString&) override { return {}; }
+    QString ChooseComparison(QWidget*, const QString&, bool, const QString&) override { return {}; }
 };
 
 class NoMessages : public MessagePresenter {
@@ -56,8 +57,20 @@ class ScriptedChooser : public FileChooser {
         pdfSuggested = suggested;
         return nextPdf;
     }
+    QString ChooseComparison(QWidget*, const QString& title, bool save,
+                             const QString& suggested) override {
+        comparisonAsked.push_back({title, save, suggested});
+        return nextComparison;
+    }
     QString next;
     int calls = 0;
+    struct ComparisonQuestion {
+        QString title;
+        bool save;
+        QString suggested;
+    };
+    std::vector<ComparisonQuestion> comparisonAsked;
+    QString nextComparison;
     QStringList soundExtensions;  // what the import offered
     QString nextPdf;
     int pdfCalls = 0;

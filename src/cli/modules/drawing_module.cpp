@@ -15,6 +15,7 @@
 #include "cli/commands.h"
 #include "cli/tool_modules.h"
 #include "output/report_page.h"
+#include "power/comparison_chart.h"
 #include "power/power_update.h"
 #include "translation/trans.h"
 #include "ui/fonts.h"
@@ -119,6 +120,29 @@ class ToolkitDrawnOutputs final : public DrawnOutputs {
             if (const auto error = PrintReportToPdf(*document, PathFromUtf8(options.reportPdf)))
                 return Fail(*trans_, *error);
         }
+        return kExitOk;
+    }
+
+    void DrawComparison(const std::vector<DrawnCurveSet>& references,
+                        const std::string& lang) override {
+        trans_ = std::make_unique<Trans>(programFolder_);
+        trans_->Language = lang;
+        pct2_ = MakePowerChartSurface();
+        SurfaceCanvas canvas(*pct2_);
+        DrawComparisonChart(canvas, references, ToolVersion());
+    }
+
+    int WriteComparisonReport(const std::string& reportPath, const std::string& chartPath,
+                              const std::vector<MaximaRow>& rows,
+                              const std::string& unitText) override {
+        // The page names its chart by the full path, as the analysis report does.
+        const std::string chart = FullRecordingPath(chartPath);
+        if (const auto error = SaveChartImage(*pct2_, PathFromUtf8(chart)))
+            return Fail(*trans_, *error);
+        const std::string page = BuildComparisonReportPage(rows, unitText, chart, ToolVersion(),
+                                                           UserShortDate(), *trans_);
+        if (const auto error = WriteReportPage(PathFromUtf8(reportPath), page))
+            return Fail(*trans_, *error);
         return kExitOk;
     }
 
