@@ -15,6 +15,7 @@
 #include "cli/terminal_progress.h"
 #include "cli/tool_modules.h"
 #include "recordings/recording_writer.h"
+#include "translation/trans.h"
 #include "ui/sound_input.h"
 
 namespace torqvista::cli {
@@ -26,6 +27,7 @@ struct RecordOptions {
     std::string device;
     RecordingFormat format;
     bool list = false;
+    std::string lang = "CZ";
 };
 
 volatile std::sig_atomic_t gInterrupted = 0;
@@ -41,10 +43,10 @@ extern "C" void OnInterrupt(int) { gInterrupted = 1; }
     std::_Exit(code);
 }
 
-int ListDevices(const AudioModule& audio) {
+int ListDevices(const AudioModule& audio, const TextTranslator& translate) {
     const std::vector<AudioInput> inputs = audio.list();
     if (inputs.empty()) {
-        std::cerr << kNoSoundInput << '\n';
+        std::cerr << translate(kNoSoundInput) << '\n';
         return kExitFailure;
     }
     std::string text;
@@ -56,10 +58,10 @@ int ListDevices(const AudioModule& audio) {
     return kExitOk;
 }
 
-int Record(const AudioModule& audio, const RecordOptions& o) {
+int Record(const AudioModule& audio, const RecordOptions& o, const TextTranslator& translate) {
     RecordingWriter writer;
     if (const auto refused = writer.Start(PathFromUtf8(o.output), o.format)) {
-        std::cerr << *refused << '\n';
+        std::cerr << refused->Text(translate) << '\n';
         return kExitFile;
     }
     // Exactly N seconds of whole frames.
@@ -92,21 +94,21 @@ int Record(const AudioModule& audio, const RecordOptions& o) {
     if (ended && received.load() == 0) {
         // Nothing started, or it stopped before a sample came: nothing is kept.
         writer.Discard();
-        std::cerr << *ended << '\n';
+        std::cerr << ended->Text(translate) << '\n';
         return kExitFailure;
     }
     const RecordingWriter::Ended saved = writer.Stop();
     int code = kExitOk;
     if (ended) {
-        std::cerr << *ended << '\n';
+        std::cerr << ended->Text(translate) << '\n';
         code = kExitFailure;
     }
     if (saved.failure) {
-        std::cerr << *saved.failure << '\n';
+        std::cerr << saved.failure->Text(translate) << '\n';
         code = kExitFile;
     }
     if (saved.commit) {
-        std::cerr << *saved.commit << '\n';
+        std::cerr << saved.commit->Text(translate) << '\n';
         return kExitFile;
     }
     return code;
@@ -119,7 +121,12 @@ int RunRecord(const RecordOptions& o) {
         std::cerr << "torqvista-cli: " << missing << '\n';
         return kExitFailure;
     }
-    EndNow(o.list ? ListDevices(*audio) : Record(*audio, o));
+    Trans messages(ProgramFolder());
+    messages.Language = o.lang;
+    const TextTranslator translate = [&messages](std::string_view text) {
+        return messages.TranslateText(text);
+    };
+    EndNow(o.list ? ListDevices(*audio, translate) : Record(*audio, o, translate));
 }
 
 }  // namespace
@@ -148,6 +155,9 @@ void AddRecordCommand(CLI::App& app, int& exitCode) {
         ->check(CLI::IsMember({1, 2}))
         ->capture_default_str()
         ->excludes(list);
+    cmd->add_option("--lang", o->lang, "Language of the messages")
+        ->check(CLI::IsMember({"CZ", "EN", "SK"}))
+        ->capture_default_str();
     out->excludes(list);
     seconds->excludes(list);
     cmd->callback([o, &exitCode, out, seconds] {

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 
+#include "base/file_error.h"
 #include "base/progress.h"
 #include "base/working_state.h"
 #include "cli/drawing_options.h"
@@ -31,7 +32,7 @@ inline constexpr char kModuleEntryName[] = "torqvista_cli_module";
 using ModuleEntry = const void* (*)(const char* key);
 
 #define TORQVISTA_CLI_MODULE_KEY_(name, major, minor, patch) \
-    name " " #major "." #minor "." #patch " interface 3"
+    name " " #major "." #minor "." #patch " interface 4"
 #define TORQVISTA_CLI_MODULE_KEY(name)                                                \
     TORQVISTA_CLI_MODULE_KEY_(name, TORQVISTA_VERSION_MAJOR, TORQVISTA_VERSION_MINOR, \
                               TORQVISTA_VERSION_PATCH)
@@ -95,8 +96,9 @@ struct AudioModule {
     std::vector<AudioInput> (*list)();
     // Records from the input `device` (empty: the first) in `format` until `tick`, called on this
     // thread every 50 ms, returns false. `data` receives the sample data on the input's thread.
-    // The message when the input cannot start (nothing started then) or stopped by itself.
-    std::optional<std::string> (*record)(const std::string& device, const RecordingFormat& format,
+    // The message when the input cannot start (nothing started then) or stopped by itself, for
+    // the tool to translate.
+    std::optional<MessageText> (*record)(const std::string& device, const RecordingFormat& format,
                                          const DataFunction& data,
                                          const std::function<bool()>& tick);
 };

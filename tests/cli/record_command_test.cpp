@@ -61,6 +61,11 @@ TEST(RecordCommand, NoServerIsSaidBeforeAnythingStarts) {
         EXPECT_EQ(run.status, 4);
         EXPECT_EQ(run.err, std::string(kNoSoundInput) + "\n");
     }
+    // In the language asked for.
+    const auto english =
+        RunCli({"record", (dir / "run.wav").string(), "--seconds", "1", "--lang", "EN"});
+    EXPECT_EQ(english.status, 4);
+    EXPECT_EQ(english.err, "No sound input is available\n");
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 

@@ -30,7 +30,7 @@ std::vector<AudioInput> ListInputs() {
     return inputs;
 }
 
-std::optional<std::string> Record(const std::string& device, const RecordingFormat& format,
+std::optional<MessageText> Record(const std::string& device, const RecordingFormat& format,
                                   const AudioModule::DataFunction& data,
                                   const std::function<bool()>& tick) {
     EnsureApplication();
@@ -40,7 +40,7 @@ std::optional<std::string> Record(const std::string& device, const RecordingForm
             // Told on the input's thread; the loop below sees it at its next tick.
             QMetaObject::invokeMethod(QCoreApplication::instance(), [&lost] { lost = true; });
         })) {
-        return refused->Text();
+        return refused;
     }
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
@@ -50,7 +50,7 @@ std::optional<std::string> Record(const std::string& device, const RecordingForm
     QCoreApplication::exec();
     ticks.stop();
     input.Stop();
-    if (lost) return std::string(kSoundInputEnded);
+    if (lost) return MessageText{kSoundInputEnded, {}};
     return std::nullopt;
 }
 
