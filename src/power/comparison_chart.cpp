@@ -6,6 +6,7 @@
 
 #include "base/chart_mapping.h"
 #include "base/numbers.h"
+#include "base/pointer_readout.h"
 #include "power/power_computation.h"
 
 namespace torqvista {
@@ -14,6 +15,13 @@ namespace {
 struct TwipsPoint {
     double x, y;
 };
+
+// Characters, not bytes: a Czech name is as wide as its letters.
+std::size_t Utf8Length(const std::string& text) {
+    std::size_t n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
+}
 
 // The positions of a curve's points; those that cannot be computed are left out.
 std::vector<TwipsPoint> CurvePoints(const std::vector<float>& values, const std::vector<float>& rpm,
@@ -110,23 +118,63 @@ void DrawReferenceCurves(ChartCanvas& S, const std::vector<DrawnCurveSet>& refer
     }
 }
 
-void DrawReferenceLegend(ChartCanvas& S, const std::vector<DrawnCurveSet>& references) {
+void DrawReferenceLegend(ChartCanvas& S, const std::vector<DrawnCurveSet>& references,
+                         const WorkingState& state) {
     if (references.empty()) return;
+    const double W = S.OuterWidthTwips();
+    const double H = S.OuterHeightTwips();
+    const int rows = static_cast<int>(references.size());
+    std::size_t longest = 0;
+    for (const DrawnCurveSet& r : references) longest = std::max(longest, Utf8Length(r.name));
+    const int width = kLegendSampleLength + 4 +
+                      static_cast<int>(std::min<std::size_t>(longest, 60)) * kLegendCharWidth;
+    const int height = rows * kLegendRowHeight;
+    const int widthPixels = static_cast<int>(W / 15);
+    const int lowTop = static_cast<int>(H / 15) - kLegendBottomGap - (rows - 1) * kLegendRowHeight;
+    const int rightLeft = std::max(kLegendLeft, widthPixels - kLegendRight - width);
+    const PixelRect corners[] = {{kLegendLeft, lowTop, width, height},
+                                 {rightLeft, lowTop, width, height},
+                                 {kLegendLeft, kLegendTop, width, height},
+                                 {rightLeft, kLegendTop, width, height}};
+
+    // Every curve on the chart in pixels, as drawn.
+    std::vector<std::vector<ChartPoint>> curves;
+    auto add = [&](const std::vector<float>& values, const std::vector<float>& rpm, double top) {
+        std::vector<ChartPoint> pixels;
+        for (const TwipsPoint& p : CurvePoints(values, rpm, top, state.RpmScale, W, H))
+            pixels.push_back({p.x / 15, p.y / 15});
+        curves.push_back(std::move(pixels));
+    };
+    for (const DrawnCurveSet& r : references) {
+        add(r.power, r.rpm, state.PowerScale);
+        add(r.torque, r.rpm, state.TorqueScale);
+    }
+    add(state.PowerCurve, state.PowerCurveRpm, state.PowerScale);
+    add(state.TorqueCurve, state.PowerCurveRpm, state.TorqueScale);
+    const PixelRect* place = &corners[0];
+    int fewest = CurveCrossings(*place, curves);
+    for (const PixelRect& corner : corners) {
+        if (fewest == 0) break;
+        const int crossings = CurveCrossings(corner, curves);
+        if (crossings < fewest) {
+            fewest = crossings;
+            place = &corner;
+        }
+    }
+
     S.SetScaleMode(ScaleMode::Twips);
     S.SetLinePattern(LinePattern::Solid);
     S.SetFontBold(false);
     S.SetForeColor(power_chart_colors::kWatermark);
-    const int rows = static_cast<int>(references.size());
-    const int bottom = static_cast<int>(S.OuterHeightTwips() / 15) - kLegendBottomGap;
     for (int i = 0; i < rows; ++i) {
-        const int top = bottom - (rows - 1 - i) * kLegendRowHeight;
+        const int top = place->top + i * kLegendRowHeight;
         const double y = (top + kLegendRowHeight / 2) * 15.0;
         const std::uint32_t colour = references[static_cast<std::size_t>(i)].colour;
         // Two lines make the sample thick enough to tell its colour.
         for (double dy : {0.0, 15.0})
-            S.Line(kLegendLeft * 15.0, y + dy, (kLegendLeft + kLegendSampleLength) * 15.0, y + dy,
+            S.Line(place->left * 15.0, y + dy, (place->left + kLegendSampleLength) * 15.0, y + dy,
                    colour);
-        S.TextOut(kLegendLeft + kLegendSampleLength + 4, top,
+        S.TextOut(place->left + kLegendSampleLength + 4, top,
                   references[static_cast<std::size_t>(i)].name);
     }
     // The face stays bold, as the maximum texts leave it: the next update's grid numbers are
@@ -146,7 +194,7 @@ void DrawComparisonChart(ChartCanvas& S, const std::vector<DrawnCurveSet>& refer
     S.SetBackColor(power_chart_colors::kBackground);
     DrawPowerChartGrid(S, tops.PowerScale, tops.TorqueScale, tops.RpmScale, version);
     DrawReferenceCurves(S, references, tops.PowerScale, tops.TorqueScale, tops.RpmScale);
-    DrawReferenceLegend(S, references);
+    DrawReferenceLegend(S, references, tops);
 }
 
 }  // namespace torqvista

@@ -69,7 +69,7 @@ TEST(ComparisonChart, ReferencesLieUnderTheRunAndTheTopsCoverThem) {
     std::size_t firstRun = canvas.lines.size();
     for (std::size_t i = 0; i < canvas.lines.size(); ++i) {
         const auto& l = canvas.lines[i];
-        const bool legendSample = l.x1 == kLegendLeft * 15.0;
+        const bool legendSample = l.y1 == l.y2 && l.x2 - l.x1 == kLegendSampleLength * 15.0;
         if ((l.color == orange || l.color == blue) && !legendSample) lastReference = i;
         if ((l.color == c::kPowerCurve || l.color == c::kTorqueCurve) && firstRun > i) firstRun = i;
     }
@@ -183,7 +183,7 @@ TEST(ComparisonChart, LegendNamesEachShownReferenceAwayFromTheMaxima) {
         ASSERT_EQ(legend.size(), 6u);
         for (std::size_t i = 0; i < legend.size(); ++i) {
             EXPECT_EQ(legend[i].text, refs[i].name);
-            EXPECT_EQ(legend[i].x, kLegendLeft + kLegendSampleLength + 4);
+            EXPECT_EQ(legend[i].x, legend[0].x);
             EXPECT_FALSE(legend[i].bold);
             if (i > 0) {
                 EXPECT_EQ(legend[i].y - legend[i - 1].y, kLegendRowHeight);
@@ -198,9 +198,43 @@ TEST(ComparisonChart, LegendNamesEachShownReferenceAwayFromTheMaxima) {
             const double rowMiddle = (legend[i].y + kLegendRowHeight / 2) * 15.0;
             bool sample = false;
             for (const auto& l : canvas.LinesIn(refs[i].colour))
-                sample = sample || (l.y1 == rowMiddle && l.x1 == kLegendLeft * 15.0);
+                sample = sample || (l.y1 == rowMiddle &&
+                                    l.x1 == (legend[i].x - kLegendSampleLength - 4) * 15.0);
             EXPECT_TRUE(sample) << i;
         }
+    }
+}
+
+// The legend takes the lower left corner unless a curve crosses it, then the first corner that no
+// curve crosses.
+TEST(ComparisonChart, TheLegendStandsWhereNoCurveCrosses) {
+    WorkingState state;
+    state.RpmScale = 8000;
+    state.PowerScale = 100;
+    state.TorqueScale = 200;
+    const auto colour = ReferenceColours()[0];
+    // The small chart is 275 × 248 pixels: 1000 rpm is 34 pixels, 10 kW 25 and 20 Nm 25.
+    const struct {
+        const char* what;
+        std::vector<float> rpm, power, torque;
+        int left, top;  // where the legend's sample starts and its row's text stands
+    } cases[] = {
+        {"high in the middle", {3000, 5000}, {80, 90}, {100, 110}, kLegendLeft, 248 - 36},
+        {"rising from the lower left",
+         {500, 1500},
+         {5, 30},
+         {100, 110},
+         275 - 36 - 18 - 4 - 7 * 4,
+         248 - 36},
+        {"across the whole bottom", {0, 8000}, {12, 12}, {100, 110}, kLegendLeft, kLegendTop},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingChartCanvas canvas(kW, kH);
+        DrawReferenceLegend(canvas, {{"name", colour, c.rpm, c.power, c.torque}}, state);
+        ASSERT_EQ(canvas.texts.size(), 1u);
+        EXPECT_EQ(canvas.texts[0].x, c.left + kLegendSampleLength + 4);
+        EXPECT_EQ(canvas.texts[0].y, c.top);
     }
 }
 
