@@ -223,11 +223,15 @@ void PowerPanel::ShowReadout(DrawingSurface* surface, double x) {
     const double xPixels = surface->scaleMode() == ScaleMode::Twips ? x / kTwipsPerPixel : x;
     // The current run first, then the comparison's shown runs in the chart's unit.
     std::vector<CurveSet> sets{CurrentRunCurves(m_.state())};
-    for (const DrawnCurveSet& reference : m_.comparison().ShownCurves(Unit()))
-        sets.push_back(ReferenceCurves(reference));
+    const std::vector<DrawnCurveSet> shown = m_.comparison().ShownCurves(Unit());
+    for (const DrawnCurveSet& reference : shown) sets.push_back(ReferenceCurves(reference));
+    std::vector<PixelRect> legend;
+    if (const auto place = ReferenceLegendPlace(surface->outerWidthTwips(),
+                                                surface->outerHeightTwips(), shown, m_.state()))
+        legend.push_back(*place);
     surface->setReadout(
         PlanPowerReadout(sets, frame, xPixels, PowerUnitName(Combo1_->currentIndex()),
-                         UserDecimalSeparator(), trans_, surface->readoutMeasure()));
+                         UserDecimalSeparator(), trans_, surface->readoutMeasure(), legend));
 }
 
 void PowerPanel::HideReadouts() {

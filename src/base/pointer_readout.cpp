@@ -49,9 +49,13 @@ int CurveCrossings(const PixelRect& rect, const std::vector<std::vector<ChartPoi
     return count;
 }
 
+// Weighs more than every curve segment a chart holds.
+constexpr int kCoversWhatIsKeptClear = 1 << 24;
+
 PointerReadout PlaceReadout(int guideX, std::vector<ReadoutLine> lines, const TextMeasure& measure,
                             const ReadoutArea& area,
-                            const std::vector<std::vector<ChartPoint>>& curves) {
+                            const std::vector<std::vector<ChartPoint>>& curves,
+                            const std::vector<PixelRect>& keepClear) {
     PointerReadout r;
     r.guideX = guideX;
     r.lineHeight = measure.lineHeight;
@@ -76,7 +80,14 @@ PointerReadout PlaceReadout(int guideX, std::vector<ReadoutLine> lines, const Te
         for (int x : sides) {
             PixelRect candidate{std::clamp(x, 0, std::max(0, area.width - r.box.width)),
                                 std::max(0, y), r.box.width, r.box.height};
-            const int crossings = CurveCrossings(candidate, curves);
+            int crossings = CurveCrossings(candidate, curves);
+            for (const PixelRect& k : keepClear) {
+                const bool apart = candidate.left + candidate.width <= k.left ||
+                                   k.left + k.width <= candidate.left ||
+                                   candidate.top + candidate.height <= k.top ||
+                                   k.top + k.height <= candidate.top;
+                if (!apart) crossings += kCoversWhatIsKeptClear;
+            }
             if (crossings < fewest) {
                 fewest = crossings;
                 r.box = candidate;

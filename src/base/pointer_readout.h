@@ -67,10 +67,12 @@ inline constexpr int kReadoutGap = 6;
 inline constexpr int kReadoutPadding = 3;
 
 // Places the guide at `guideX` and the box of `lines` beside it, clear of the curves (polylines
-// in client pixels) where it can be.
+// in client pixels) where it can be. A place that overlaps one of `keepClear` (a legend) is taken
+// only when every place does.
 PointerReadout PlaceReadout(int guideX, std::vector<ReadoutLine> lines, const TextMeasure& measure,
                             const ReadoutArea& area,
-                            const std::vector<std::vector<ChartPoint>>& curves);
+                            const std::vector<std::vector<ChartPoint>>& curves,
+                            const std::vector<PixelRect>& keepClear = {});
 
 // How many segments of the curves cross or touch the rectangle.
 int CurveCrossings(const PixelRect& rect, const std::vector<std::vector<ChartPoint>>& curves);

@@ -6,7 +6,6 @@
 
 #include "base/chart_mapping.h"
 #include "base/numbers.h"
-#include "base/pointer_readout.h"
 #include "power/power_computation.h"
 
 namespace torqvista {
@@ -118,11 +117,10 @@ void DrawReferenceCurves(ChartCanvas& S, const std::vector<DrawnCurveSet>& refer
     }
 }
 
-void DrawReferenceLegend(ChartCanvas& S, const std::vector<DrawnCurveSet>& references,
-                         const WorkingState& state) {
-    if (references.empty()) return;
-    const double W = S.OuterWidthTwips();
-    const double H = S.OuterHeightTwips();
+std::optional<PixelRect> ReferenceLegendPlace(double W, double H,
+                                              const std::vector<DrawnCurveSet>& references,
+                                              const WorkingState& state) {
+    if (references.empty()) return std::nullopt;
     const int rows = static_cast<int>(references.size());
     std::size_t longest = 0;
     for (const DrawnCurveSet& r : references) longest = std::max(longest, Utf8Length(r.name));
@@ -151,17 +149,25 @@ void DrawReferenceLegend(ChartCanvas& S, const std::vector<DrawnCurveSet>& refer
     }
     add(state.PowerCurve, state.PowerCurveRpm, state.PowerScale);
     add(state.TorqueCurve, state.PowerCurveRpm, state.TorqueScale);
-    const PixelRect* place = &corners[0];
-    int fewest = CurveCrossings(*place, curves);
+    PixelRect place = corners[0];
+    int fewest = CurveCrossings(place, curves);
     for (const PixelRect& corner : corners) {
         if (fewest == 0) break;
         const int crossings = CurveCrossings(corner, curves);
         if (crossings < fewest) {
             fewest = crossings;
-            place = &corner;
+            place = corner;
         }
     }
+    return place;
+}
 
+void DrawReferenceLegend(ChartCanvas& S, const std::vector<DrawnCurveSet>& references,
+                         const WorkingState& state) {
+    const std::optional<PixelRect> place =
+        ReferenceLegendPlace(S.OuterWidthTwips(), S.OuterHeightTwips(), references, state);
+    if (!place) return;
+    const int rows = static_cast<int>(references.size());
     S.SetScaleMode(ScaleMode::Twips);
     S.SetLinePattern(LinePattern::Solid);
     S.SetFontBold(false);

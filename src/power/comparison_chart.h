@@ -4,9 +4,11 @@
 // from the maximum texts at the top and the watermark at the bottom. The tops grow to cover
 // every drawn curve, by the computation's own rules.
 
+#include <optional>
 #include <vector>
 
 #include "base/chart_canvas.h"
+#include "base/pointer_readout.h"
 #include "base/working_state.h"
 #include "comparison/comparison.h"
 #include "power/power_chart.h"
@@ -37,6 +39,12 @@ void CoverReferences(WorkingState& state, const std::vector<DrawnCurveSet>& refe
 // out and the curve goes on from the next.
 void DrawReferenceCurves(ChartCanvas& S, const std::vector<DrawnCurveSet>& references, double P,
                          double T, double R);
+
+// Where the legend stands on a chart of W × H twips (pixels from its top left); nothing without
+// references.
+std::optional<PixelRect> ReferenceLegendPlace(double W, double H,
+                                              const std::vector<DrawnCurveSet>& references,
+                                              const WorkingState& state);
 
 // The legend rows in the regular face, in the corner the curves drawn (the references' and the
 // current run's in `state`, for its tops) cross least; the face is left bold. Nothing without

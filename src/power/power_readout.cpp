@@ -60,7 +60,8 @@ PowerChartFrame PowerFrameOf(const WorkingState& state, double clientWidthPixels
 std::optional<PointerReadout> PlanPowerReadout(const std::vector<CurveSet>& sets,
                                                const PowerChartFrame& frame, double xPixels,
                                                const std::string& powerUnit, char decimalSeparator,
-                                               Trans& trans, const TextMeasure& measure) {
+                                               Trans& trans, const TextMeasure& measure,
+                                               const std::vector<PixelRect>& keepClear) {
     if (!Positive(frame.rpmScale) || !Positive(frame.powerScale) || !Positive(frame.torqueScale) ||
         !Positive(frame.outerWidthTwips) || !Positive(frame.outerHeightTwips)) {
         return std::nullopt;
@@ -101,7 +102,7 @@ std::optional<PointerReadout> PlanPowerReadout(const std::vector<CurveSet>& sets
     if (!anyValue) return std::nullopt;
     const ReadoutArea area{static_cast<int>(frame.clientWidthPixels),
                            static_cast<int>(frame.clientHeightPixels), kTopTexts, kBottomTexts};
-    return PlaceReadout(column, std::move(lines), measure, area, curves);
+    return PlaceReadout(column, std::move(lines), measure, area, curves, keepClear);
 }
 
 }  // namespace torqvista

@@ -50,9 +50,11 @@ PowerChartFrame PowerFrameOf(const WorkingState& state, double clientWidthPixels
 // that reaches that speed "Výkon: 102,3 kW" and "Moment: 245,1 Nm" in its colours, or, for a
 // named set among several, one line "name: 102,3 kW, 245,1 Nm" in its power colour. nullopt when no
 // set reaches the speed, the pointer is off the chart or the chart has no scales.
+// The box keeps off `keepClear` (the comparison's legend) as it keeps off the curves.
 std::optional<PointerReadout> PlanPowerReadout(const std::vector<CurveSet>& sets,
                                                const PowerChartFrame& frame, double xPixels,
                                                const std::string& powerUnit, char decimalSeparator,
-                                               Trans& trans, const TextMeasure& measure);
+                                               Trans& trans, const TextMeasure& measure,
+                                               const std::vector<PixelRect>& keepClear = {});
 
 }  // namespace torqvista

@@ -129,6 +129,21 @@ TEST(PowerReadout, EachNamedSetThatReachesTheSpeed) {
 
 // The readout over the chart the power update draws: across the whole run, its box crosses none
 // of the curves as drawn.
+// The comparison's legend is kept clear as a curve is: the box takes another place.
+TEST(PowerReadout, BoxKeepsOffTheLegend) {
+    Fixture f;
+    const auto free = PlanPowerReadout({SmallRun()}, kFrame, 110, "kW", ',', f.trans, FixedWidth());
+    ASSERT_TRUE(free);
+    const PixelRect legend = free->box;
+    const auto kept =
+        PlanPowerReadout({SmallRun()}, kFrame, 110, "kW", ',', f.trans, FixedWidth(), {legend});
+    ASSERT_TRUE(kept);
+    const PixelRect& b = kept->box;
+    const bool apart = b.left + b.width <= legend.left || legend.left + legend.width <= b.left ||
+                       b.top + b.height <= legend.top || legend.top + legend.height <= b.top;
+    EXPECT_TRUE(apart);
+}
+
 TEST(PowerReadout, BoxCrossesNoneOfTheDrawnCurves) {
     Fixture f;
     WorkingState state = test::HundredOnePointCurve();
