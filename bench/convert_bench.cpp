@@ -8,10 +8,7 @@
 // is timed as well, for its rate in frames per second.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sndfile.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +23,7 @@
 #include <vector>
 
 #include "convert/recording_converter.h"
+#include "run_timed.h"
 
 extern char** environ;
 
@@ -109,24 +107,10 @@ fs::path Flac600() {
     return path;
 }
 
-// Runs a program with its output thrown away; the wall time in seconds, or -1 on failure.
-double RunTimed(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    int status = 0;
-    const bool ok = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
-                    ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-                    WEXITSTATUS(status) == 0;
-    const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    return ok ? std::chrono::duration<double>(end - start).count() : -1;
+// The wall time in seconds, or -1.
+double RunTimedSeconds(std::vector<std::string> args) {
+    const double ms = torqvista::bench::RunTimedMs(std::move(args));
+    return ms < 0 ? -1 : ms / 1000;
 }
 
 std::vector<std::string> ToolCommand(const fs::path& in) {
@@ -145,7 +129,7 @@ double PeakMegabytes(const fs::path& in) {
     std::vector<std::string> args = {"/usr/bin/time", "-f", "%M", "-o", report};
     const auto tool = ToolCommand(in);
     args.insert(args.end(), tool.begin(), tool.end());
-    if (RunTimed(args) < 0) return -1;
+    if (RunTimedSeconds(args) < 0) return -1;
     double kilobytes = 0;
     std::ifstream(report) >> kilobytes;
     return kilobytes * 1024 / 1e6;
@@ -157,15 +141,15 @@ void ToolVersusSox(benchmark::State& state, const fs::path& in) {
         state.SkipWithError("the recording could not be written");
         return;
     }
-    if (RunTimed(SoxCommand(in)) < 0) {
+    if (RunTimedSeconds(SoxCommand(in)) < 0) {
         state.SkipWithError("sox failed (scripts/setup installs it)");
         return;
     }
-    RunTimed(ToolCommand(in));  // both files in the page cache
+    RunTimedSeconds(ToolCommand(in));  // both files in the page cache
     std::vector<double> tool, sox;
     for (auto _ : state) {
-        sox.push_back(RunTimed(SoxCommand(in)));
-        tool.push_back(RunTimed(ToolCommand(in)));
+        sox.push_back(RunTimedSeconds(SoxCommand(in)));
+        tool.push_back(RunTimedSeconds(ToolCommand(in)));
         if (tool.back() < 0) {
             state.SkipWithError("torqvista-cli convert failed");
             return;

@@ -5,10 +5,7 @@
 // 24-bit FLAC beside sox converting the same file.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <sndfile.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -24,6 +21,7 @@
 #include "app/program_session.h"
 #include "base/settings_store.h"
 #include "comparison/comparison.h"
+#include "run_timed.h"
 #include "simulation/run_simulator.h"
 #include "support/window_session.h"
 
@@ -388,26 +386,6 @@ fs::path TenMinuteFlac() {
     return path;
 }
 
-// Runs a program with its output thrown away; the wall time in milliseconds, or -1 on failure.
-double RunTimedMs(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    int status = 0;
-    const bool ok = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
-                    ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
-                    WEXITSTATUS(status) == 0;
-    const auto end = std::chrono::steady_clock::now();
-    posix_spawn_file_actions_destroy(&actions);
-    return ok ? std::chrono::duration<double, std::milli>(end - start).count() : -1;
-}
-
 // "Importovat nahrávku…" on the 10-minute FLAC: from the command to the recording ready in the
 // window (the iteration time), the longest the window went without answering meanwhile, and sox
 // converting the same file to 44.1 kHz 16-bit WAV in turn with each import, as the conversion
@@ -421,7 +399,7 @@ void BM_Import10MinFlac(benchmark::State& st) {
     const std::string soxOut = (flac.parent_path() / "torqvista-bench-sox.wav").string();
     const std::vector<std::string> sox = {"/usr/bin/sox", flac.string(), "-b",   "16", soxOut,
                                           "remix",        "1",           "rate", "-v", "44100"};
-    if (RunTimedMs(sox) < 0) {
+    if (bench::RunTimedMs(sox) < 0) {
         st.SkipWithError("sox failed (scripts/setup installs it)");
         return;
     }
@@ -434,7 +412,7 @@ void BM_Import10MinFlac(benchmark::State& st) {
     double longest = 0;
     std::vector<double> window, soxTimes;
     for (auto _ : st) {
-        soxTimes.push_back(RunTimedMs(sox));
+        soxTimes.push_back(bench::RunTimedMs(sox));
         stalls.Start();
         const auto start = std::chrono::steady_clock::now();
         w->ImportRecording(QString::fromStdString(flac.string()));

@@ -242,9 +242,7 @@ int RunAnalyse(AnalyseOptions& o) {
     // The messages follow --lang as the drawn texts do, through the same translation files.
     Trans messages(ProgramFolder());
     messages.Language = o.drawing.lang;
-    const TextTranslator translate = [&messages](std::string_view text) {
-        return messages.TranslateText(text);
-    };
+    const TextTranslator translate = Translator(messages);
     if (const auto unwritable = RefuseUnwritableOutputs(files)) {
         // The file error as any other, in the language asked for; nothing has been written.
         std::cerr << unwritable->Text(translate) << '\n';

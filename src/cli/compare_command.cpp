@@ -62,9 +62,7 @@ int RunCompare(const CompareOptions& o) {
     }
     Trans messages(ProgramFolder());
     messages.Language = o.drawing.lang;
-    const TextTranslator translate = [&messages](std::string_view text) {
-        return messages.TranslateText(text);
-    };
+    const TextTranslator translate = Translator(messages);
     if (const auto unwritable = RefuseUnwritableOutputs(outputs)) {
         std::cerr << unwritable->Text(translate) << '\n';
         return kExitFile;

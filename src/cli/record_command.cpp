@@ -123,9 +123,7 @@ int RunRecord(const RecordOptions& o) {
     }
     Trans messages(ProgramFolder());
     messages.Language = o.lang;
-    const TextTranslator translate = [&messages](std::string_view text) {
-        return messages.TranslateText(text);
-    };
+    const TextTranslator translate = Translator(messages);
     EndNow(o.list ? ListDevices(*audio, translate) : Record(*audio, o, translate));
 }
 
