@@ -17,9 +17,10 @@ namespace {
 QString SuggestedRecordingPath(const std::string& loaded) {
     QString folder =
         loaded.empty() ? QString() : QFileInfo(QString::fromStdString(loaded)).absolutePath();
-    if (folder.isEmpty())
+    // The documents folder is named even where it was never made.
+    if (folder.isEmpty() || !QDir(folder).exists())
         folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     const QString name =
         QStringLiteral("jizda-%1.wav")
             .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));

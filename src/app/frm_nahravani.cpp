@@ -122,7 +122,9 @@ void frm_nahravani::Build() {
     txtspicka_ = box("txtspicka", label("Label4", "Hodnota špičky >", 10, 99, 100), 112, 96, 36);
     txtklid_ = box("txtklid", label("Label5", "Klidová hodnota <", 160, 99, 100), 262, 96, 36);
     QLabel* rest = label("Label6", "po dobu               vzorků", 310, 99, 140);
-    txtvzorku_ = box("txtvzorku", rest, 358, 96, 36);
+    // Where the main window puts its box in the same label's gap: the words on either side stay
+    // clear of it in every language.
+    txtvzorku_ = box("txtvzorku", rest, 352, 96, 30);
     txpomer_ = box("txpomer", label("Label7", "Impulzů za otáčku:", 455, 99, 110), 568, 96, 36);
     Check1_ = new QCheckBox(QStringLiteral("TTL logika"), this);
     Check1_->setObjectName(QStringLiteral("Check1"));

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -247,6 +249,20 @@ TEST_F(RecordWindowTest, TheMainWindowWaitsForTheRecordingAndTheRecordingForItsC
     WaitOpened(target);
     EXPECT_TRUE(english->isEnabled());
     EXPECT_FALSE(window()->CommandRunning());
+}
+
+// With no recording open the file is offered where it can be written: the documents folder,
+// or the home folder where there is none (the server's folder is this test's home).
+TEST_F(RecordWindowTest, TheFileOfferedLiesInAFolderThatExists) {
+    test::PulseServer server;
+    ASSERT_TRUE(server.ready()) << server.log();
+    Start();
+    QTest::keyClick(window(), Qt::Key_R, Qt::ControlModifier);
+    frm_nahravani* r = window()->findChild<frm_nahravani*>();
+    ASSERT_NE(r, nullptr);
+    const QString offered = r->findChild<QLineEdit*>(QStringLiteral("txtsoubor"))->text();
+    EXPECT_TRUE(QFileInfo(offered).absoluteDir().exists()) << offered.toStdString();
+    EXPECT_EQ(QFileInfo(offered).absolutePath(), QDir::homePath());
 }
 
 // Without a server there is no input: Start says so and writes nothing.
