@@ -101,8 +101,7 @@ BENCHMARK(BM_PowerUpdate)->Unit(benchmark::kMillisecond);
 
 // The same with six runs kept for comparison (the run for cars of 800 to 1800 kg), on the small
 // chart and on the large view.
-void PowerUpdateWithSixReferences(benchmark::State& st, bool largeView) {
-    Measured m(ShortRecording());
+Comparison& KeepSixRuns(Measured& m) {
     Comparison& comparison = m.window->measurement().comparison();
     comparison.Clear();
     for (int i = 0; i < 6; ++i) {
@@ -112,6 +111,12 @@ void PowerUpdateWithSixReferences(benchmark::State& st, bool largeView) {
         ComputePower(state, vehicle);
         comparison.Add(ReferenceFromState(state, vehicle, 1, 7, "sae-j1349"));
     }
+    return comparison;
+}
+
+void PowerUpdateWithSixReferences(benchmark::State& st, bool largeView) {
+    Measured m(ShortRecording());
+    Comparison& comparison = KeepSixRuns(m);
     if (largeView) m.window->pct2_Click();
     for (auto _ : st) {
         m.window->MyButton6_Click();
@@ -178,8 +183,9 @@ void PointerMoves(benchmark::State& st, DrawingSurface* chart, int from, int to)
     }
 }
 
-void BM_PointerMoveLargePowerChart(benchmark::State& st) {
+void PointerMovesOverLargePowerChart(benchmark::State& st, bool sixRuns) {
     Measured m(ShortRecording());
+    if (sixRuns) KeepSixRuns(m);
     DrawingSurface* small = m.window->pct2();
     QTest::mouseClick(small, Qt::LeftButton, {}, QPoint(50, 50));
     DrawingSurface* large = m.window->pct22();
@@ -187,8 +193,20 @@ void BM_PointerMoveLargePowerChart(benchmark::State& st) {
     const double pixelsPerRpm = large->outerWidthTwips() / 15.0 / s.RpmScale;
     PointerMoves(st, large, static_cast<int>(s.PowerCurveRpm.front() * pixelsPerRpm) + 2,
                  static_cast<int>(s.PowerCurveRpm.back() * pixelsPerRpm) - 2);
+    m.window->measurement().comparison().Clear();
+}
+
+void BM_PointerMoveLargePowerChart(benchmark::State& st) {
+    PointerMovesOverLargePowerChart(st, false);
 }
 BENCHMARK(BM_PointerMoveLargePowerChart)->Unit(benchmark::kMicrosecond);
+
+// The same with six runs kept for comparison: their values are read too, and the box keeps off
+// their legend.
+void BM_PointerMoveLargePowerChartSixRuns(benchmark::State& st) {
+    PointerMovesOverLargePowerChart(st, true);
+}
+BENCHMARK(BM_PointerMoveLargePowerChartSixRuns)->Unit(benchmark::kMicrosecond);
 
 void BM_PointerMoveSpeedChart(benchmark::State& st) {
     Measured m(ShortRecording());
