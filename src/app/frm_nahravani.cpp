@@ -73,7 +73,12 @@ frm_nahravani::frm_nahravani(Trans& trans, SettingsStore& settings, MessagePrese
                                          QStringLiteral("lblvelikost")});
     trans.TranslateForm(translation);
     ShowReadouts(0, 0);
+    // Named as they read once translated: a box and a list by its label, a button by its caption.
     for (MyButton* b : {cmdstart_, cmdstop_}) b->setAccessibleName(b->caption());
+    for (QLabel* l : findChildren<QLabel*>())
+        if (l->buddy() != nullptr) l->buddy()->setAccessibleName(l->text().simplified());
+    txtauto_->setAccessibleName(chkauto_->text() + QLatin1Char(' ') +
+                                findChild<QLabel*>(QStringLiteral("Label8"))->text());
     SetIdle(true);
     refresh_.setInterval(kRefreshMs);
     connect(&refresh_, &QTimer::timeout, this, &frm_nahravani::Refresh);
@@ -94,7 +99,6 @@ void frm_nahravani::Build() {
         edit->setObjectName(QString::fromLatin1(name));
         edit->setGeometry(x, y, w, 21);
         edit->setAlignment(Qt::AlignRight);
-        edit->setAccessibleName(named->text().simplified());
         named->setBuddy(edit);
         return edit;
     };
@@ -102,7 +106,6 @@ void frm_nahravani::Build() {
         auto* c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(name));
         c->setGeometry(x, y, w, 22);
-        c->setAccessibleName(named->text().simplified());
         named->setBuddy(c);
         return c;
     };
@@ -159,7 +162,6 @@ void frm_nahravani::Build() {
     QLabel* seconds = label("Label8", "s bez impulzů", 148, 339, 150);
     txtauto_ = box("txtauto", seconds, 105, 335, 36);
     txtauto_->setText(QStringLiteral("10"));
-    txtauto_->setAccessibleName(chkauto_->text() + QLatin1Char(' ') + seconds->text());
 
     cmdstart_ = new MyButton(QStringLiteral("Start"), this);
     cmdstart_->setObjectName(QStringLiteral("cmdstart"));

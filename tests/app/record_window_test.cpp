@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -263,6 +264,35 @@ TEST_F(RecordWindowTest, TheFileOfferedLiesInAFolderThatExists) {
     const QString offered = r->findChild<QLineEdit*>(QStringLiteral("txtsoubor"))->text();
     EXPECT_TRUE(QFileInfo(offered).absoluteDir().exists()) << offered.toStdString();
     EXPECT_EQ(QFileInfo(offered).absolutePath(), QDir::homePath());
+}
+
+// In another language each box and list is named by its label as it reads there, and each
+// button by its caption.
+TEST_F(RecordWindowTest, ControlsAreNamedAsTheyReadInTheWindowsLanguage) {
+    test::PulseServer server;
+    server.Stop();
+    Start();
+    Control<QAction>("mnuenglish")->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return session->trans().Language == "EN"; }));
+    QTest::keyClick(window(), Qt::Key_R, Qt::ControlModifier);
+    frm_nahravani* r = window()->findChild<frm_nahravani*>();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->findChild<QLineEdit*>(QStringLiteral("txtsoubor"))->accessibleName(),
+              QStringLiteral("File:"));
+    int named = 0;
+    for (QLabel* l : r->findChildren<QLabel*>()) {
+        if (l->buddy() == nullptr ||
+            l->buddy() == r->findChild<QWidget*>(QStringLiteral("txtauto")))
+            continue;
+        EXPECT_EQ(l->buddy()->accessibleName(), l->text().simplified())
+            << l->objectName().toStdString();
+        ++named;
+    }
+    EXPECT_EQ(named, 7);
+    for (const char* name : {"cmdstart", "cmdstop"}) {
+        auto* b = r->findChild<MyButton*>(QString::fromLatin1(name));
+        EXPECT_EQ(b->accessibleName(), b->caption());
+    }
 }
 
 // Without a server there is no input: Start says so and writes nothing.
