@@ -202,6 +202,7 @@ void PowerPanel::UpdateOn(bool largeView) {
     const PowerUpdateResult r = RunPowerUpdate(m_.state(), canvas, trans_, inputs);
     maxPowerText_ = r.maxPowerText;
     maxTorqueText_ = r.maxTorqueText;
+    (largeView ? legendOnPct22_ : legendOnPct2_) = r.legend;
     CoolGrid11_->setDataSource(Utf8(r.recordText));
     // Results that stopped part way, or of a stretch too coarsely placed on the chart's view,
     // are wrong: say so.
@@ -223,11 +224,10 @@ void PowerPanel::ShowReadout(DrawingSurface* surface, double x) {
     const double xPixels = surface->scaleMode() == ScaleMode::Twips ? x / kTwipsPerPixel : x;
     // The current run first, then the comparison's shown runs in the chart's unit.
     std::vector<CurveSet> sets{CurrentRunCurves(m_.state())};
-    const std::vector<DrawnCurveSet> shown = m_.comparison().ShownCurves(Unit());
-    for (const DrawnCurveSet& reference : shown) sets.push_back(ReferenceCurves(reference));
+    for (const DrawnCurveSet& reference : m_.comparison().ShownCurves(Unit()))
+        sets.push_back(ReferenceCurves(reference));
     std::vector<PixelRect> legend;
-    if (const auto place = ReferenceLegendPlace(surface->outerWidthTwips(),
-                                                surface->outerHeightTwips(), shown, m_.state()))
+    if (const auto& place = surface == pct22_ ? legendOnPct22_ : legendOnPct2_)
         legend.push_back(*place);
     surface->setReadout(
         PlanPowerReadout(sets, frame, xPixels, PowerUnitName(Combo1_->currentIndex()),

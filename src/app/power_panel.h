@@ -108,6 +108,10 @@ class PowerPanel : public QObject {
     std::optional<double> humidity_;
     std::string maxPowerText_;
     std::string maxTorqueText_;
+    // Where the comparison's legend stands on pct2 and on pct22, as last drawn: the readout keeps
+    // off it.
+    std::optional<PixelRect> legendOnPct2_;
+    std::optional<PixelRect> legendOnPct22_;
 };
 
 }  // namespace torqvista

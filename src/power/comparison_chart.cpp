@@ -84,39 +84,8 @@ double Highest(const std::vector<float>& values, double start) {
     return top;
 }
 
-}  // namespace
-
-void CoverReferences(WorkingState& state, const std::vector<DrawnCurveSet>& references) {
-    if (references.empty()) return;
-    double power = 0;
-    double torque = 0;
-    double rpm = 0;
-    for (const DrawnCurveSet& r : references) {
-        power = Highest(r.power, power);
-        torque = Highest(r.torque, torque);
-        rpm = Highest(r.rpm, rpm);
-    }
-    // As the computation: the engine-speed top 2000 above the highest, to whole thousands,
-    // within the 16 bits it is kept in.
-    const double rpmTop =
-        std::min(1000.0 * RoundHalfEven((RoundHalfEven(rpm) + 2000.0) / 1000.0), 32000.0);
-    state.PowerScale = std::max(state.PowerScale, AxisTop(power, 25.0));
-    state.TorqueScale = std::max(state.TorqueScale, AxisTop(torque, 50.0));
-    state.RpmScale = static_cast<std::int16_t>(std::max<double>(state.RpmScale, rpmTop));
-}
-
-void DrawReferenceCurves(ChartCanvas& S, const std::vector<DrawnCurveSet>& references, double P,
-                         double T, double R) {
-    S.SetScaleMode(ScaleMode::Twips);
-    S.SetLinePattern(LinePattern::Solid);
-    const double W = S.OuterWidthTwips();
-    const double H = S.OuterHeightTwips();
-    for (const DrawnCurveSet& r : references) {
-        SolidPolyline(S, CurvePoints(r.power, r.rpm, P, R, W, H), r.colour);
-        DashedPolyline(S, CurvePoints(r.torque, r.rpm, T, R, W, H), r.colour);
-    }
-}
-
+// Where the legend stands on a chart of W × H twips (pixels from its top left); nothing without
+// references.
 std::optional<PixelRect> ReferenceLegendPlace(double W, double H,
                                               const std::vector<DrawnCurveSet>& references,
                                               const WorkingState& state) {
@@ -162,11 +131,45 @@ std::optional<PixelRect> ReferenceLegendPlace(double W, double H,
     return place;
 }
 
-void DrawReferenceLegend(ChartCanvas& S, const std::vector<DrawnCurveSet>& references,
-                         const WorkingState& state) {
+}  // namespace
+
+void CoverReferences(WorkingState& state, const std::vector<DrawnCurveSet>& references) {
+    if (references.empty()) return;
+    double power = 0;
+    double torque = 0;
+    double rpm = 0;
+    for (const DrawnCurveSet& r : references) {
+        power = Highest(r.power, power);
+        torque = Highest(r.torque, torque);
+        rpm = Highest(r.rpm, rpm);
+    }
+    // As the computation: the engine-speed top 2000 above the highest, to whole thousands,
+    // within the 16 bits it is kept in.
+    const double rpmTop =
+        std::min(1000.0 * RoundHalfEven((RoundHalfEven(rpm) + 2000.0) / 1000.0), 32000.0);
+    state.PowerScale = std::max(state.PowerScale, AxisTop(power, 25.0));
+    state.TorqueScale = std::max(state.TorqueScale, AxisTop(torque, 50.0));
+    state.RpmScale = static_cast<std::int16_t>(std::max<double>(state.RpmScale, rpmTop));
+}
+
+void DrawReferenceCurves(ChartCanvas& S, const std::vector<DrawnCurveSet>& references, double P,
+                         double T, double R) {
+    S.SetScaleMode(ScaleMode::Twips);
+    S.SetLinePattern(LinePattern::Solid);
+    const double W = S.OuterWidthTwips();
+    const double H = S.OuterHeightTwips();
+    for (const DrawnCurveSet& r : references) {
+        SolidPolyline(S, CurvePoints(r.power, r.rpm, P, R, W, H), r.colour);
+        DashedPolyline(S, CurvePoints(r.torque, r.rpm, T, R, W, H), r.colour);
+    }
+}
+
+std::optional<PixelRect> DrawReferenceLegend(ChartCanvas& S,
+                                             const std::vector<DrawnCurveSet>& references,
+                                             const WorkingState& state) {
     const std::optional<PixelRect> place =
         ReferenceLegendPlace(S.OuterWidthTwips(), S.OuterHeightTwips(), references, state);
-    if (!place) return;
+    if (!place) return std::nullopt;
     const int rows = static_cast<int>(references.size());
     S.SetScaleMode(ScaleMode::Twips);
     S.SetLinePattern(LinePattern::Solid);
@@ -186,6 +189,7 @@ void DrawReferenceLegend(ChartCanvas& S, const std::vector<DrawnCurveSet>& refer
     // The face stays bold, as the maximum texts leave it: the next update's grid numbers are
     // drawn in it, alike with or without a comparison.
     S.SetFontBold(true);
+    return place;
 }
 
 void DrawComparisonChart(ChartCanvas& S, const std::vector<DrawnCurveSet>& references,

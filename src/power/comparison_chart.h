@@ -40,17 +40,12 @@ void CoverReferences(WorkingState& state, const std::vector<DrawnCurveSet>& refe
 void DrawReferenceCurves(ChartCanvas& S, const std::vector<DrawnCurveSet>& references, double P,
                          double T, double R);
 
-// Where the legend stands on a chart of W × H twips (pixels from its top left); nothing without
-// references.
-std::optional<PixelRect> ReferenceLegendPlace(double W, double H,
-                                              const std::vector<DrawnCurveSet>& references,
-                                              const WorkingState& state);
-
 // The legend rows in the regular face, in the corner the curves drawn (the references' and the
 // current run's in `state`, for its tops) cross least; the face is left bold. Nothing without
-// references.
-void DrawReferenceLegend(ChartCanvas& S, const std::vector<DrawnCurveSet>& references,
-                         const WorkingState& state);
+// references. Where it stands.
+std::optional<PixelRect> DrawReferenceLegend(ChartCanvas& S,
+                                             const std::vector<DrawnCurveSet>& references,
+                                             const WorkingState& state);
 
 // The chart of the references alone (the tool's compare command): cleared to white, the grid
 // for tops that cover every curve, the curves and the legend.

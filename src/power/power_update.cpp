@@ -23,7 +23,7 @@ PowerUpdateResult RunPowerUpdate(WorkingState& state, ChartCanvas& S, Trans& tra
     result.maxTorqueText = MaxTorqueText(trans, state);
     DrawMaximumTexts(S, result.maxPowerText, result.maxTorqueText);
     if (!inputs.correctionLabel.empty()) DrawCorrectionLabel(S, inputs.correctionLabel);
-    DrawReferenceLegend(S, inputs.references, state);
+    result.legend = DrawReferenceLegend(S, inputs.references, state);
     return result;
 }
 

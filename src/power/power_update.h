@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/chart_canvas.h"
+#include "base/pointer_readout.h"
 #include "base/working_state.h"
 #include "comparison/comparison.h"
 #include "power/power_chart.h"
@@ -29,10 +30,11 @@ struct PowerUpdateInputs {
 };
 
 struct PowerUpdateResult {
-    PowerResult power;          // how far the computation came; drawing goes on either way
-    std::string recordText;     // for CoolGrid11's DataSource; at least the header
-    std::string maxPowerText;   // as drawn on the chart, e.g. "Max kW:137@5600"
-    std::string maxTorqueText;  // e.g. "Max Nm:245@4200"
+    PowerResult power;                // how far the computation came; drawing goes on either way
+    std::string recordText;           // for CoolGrid11's DataSource; at least the header
+    std::string maxPowerText;         // as drawn on the chart, e.g. "Max kW:137@5600"
+    std::string maxTorqueText;        // e.g. "Max Nm:245@4200"
+    std::optional<PixelRect> legend;  // where the references' legend stands, if any
 };
 
 // Computes (ComputePower), raises the tops to cover the references, clears the canvas to white,

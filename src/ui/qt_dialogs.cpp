@@ -42,6 +42,18 @@ QString QtFileChooser::ChooseSoundFile(QWidget* owner, const QStringList& extens
     return ExistingRecordingPath(dialog.selectedFiles().front());
 }
 
+namespace {
+
+// Opens the dialog in the suggested file's folder with its name filled in.
+void Suggest(QFileDialog& dialog, const QString& suggested) {
+    if (suggested.isEmpty()) return;
+    const QFileInfo info(suggested);
+    dialog.setDirectory(info.absolutePath());
+    dialog.selectFile(info.fileName());
+}
+
+}  // namespace
+
 QString QtFileChooser::ChooseReportPdf(QWidget* owner, const QString& title,
                                        const QString& suggested) {
     QFileDialog dialog(owner, title);
@@ -49,11 +61,7 @@ QString QtFileChooser::ChooseReportPdf(QWidget* owner, const QString& title,
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (!suggested.isEmpty()) {
-        const QFileInfo info(suggested);
-        dialog.setDirectory(info.absolutePath());
-        dialog.selectFile(info.fileName());
-    }
+    Suggest(dialog, suggested);
     ChooseKind(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return QFileInfo(dialog.selectedFiles().front()).absoluteFilePath();
@@ -66,11 +74,7 @@ QString QtFileChooser::ChooseComparison(QWidget* owner, const QString& title, bo
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("JSON (*.json)"), QStringLiteral("All files (*)")});
     if (save) dialog.setDefaultSuffix(QStringLiteral("json"));
-    if (!suggested.isEmpty()) {
-        const QFileInfo info(suggested);
-        dialog.setDirectory(info.absolutePath());
-        dialog.selectFile(info.fileName());
-    }
+    Suggest(dialog, suggested);
     ChooseKind(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     const QString chosen = dialog.selectedFiles().front();

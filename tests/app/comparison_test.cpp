@@ -32,11 +32,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-    const auto bytes = test::ReadBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
 int CountColour(const QImage& image, std::uint32_t colour) {
     const QRgb wanted = qRgb(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
@@ -344,7 +339,7 @@ TEST_F(ComparisonTest, ChartExportAndReportIncludeTheShownComparison) {
     });
     Click("MyButton11");
     ASSERT_TRUE(seen);
-    const std::string page = Cp1250ToUtf8(Read(recording.string() + "_report.html"));
+    const std::string page = Cp1250ToUtf8(test::ReadText(recording.string() + "_report.html"));
     EXPECT_NE(page.find("Porovnání jízd"), std::string::npos);
     EXPECT_NE(page.find("<td>lehčí</td>"), std::string::npos);
     const auto row = comparison().MaximaTable(0)[0];

@@ -52,11 +52,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-    const auto bytes = test::ReadBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
 // Runs `inside` on the modal window the next step opens, once it is up.
 void WhileModal(const std::function<void(QWidget*)>& inside) {
     QTimer::singleShot(0, [inside] {
@@ -149,7 +144,7 @@ TEST_F(ResultsTest, ExportsWriteBesideTheRecordingWithoutAMessage) {
     Measure();
     frm_main* w = window();
     Click("MyButton4");
-    EXPECT_EQ(Read(Path(".dat")), BuildDataFileText(w->state(), w->DecimalSeparator()));
+    EXPECT_EQ(test::ReadText(Path(".dat")), BuildDataFileText(w->state(), w->DecimalSeparator()));
 
     // The chart file is pct2 as last drawn, also while the large view is open.
     const QImage small = w->pct2()->image();
@@ -392,7 +387,7 @@ TEST_F(ResultsTest, SavedDigRecordingAnalysesBackToTheSameSpeeds) {
     EXPECT_TRUE(messages.shown.empty());
     EXPECT_FALSE(Control("Frame1")->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    const std::string dig = Read(Path("_digi.dig"));
+    const std::string dig = test::ReadText(Path("_digi.dig"));
     // The writer's bytes for the window's markers.
     std::string expected;
     const DigitisedSeries series{original.PulseTime,
@@ -408,7 +403,7 @@ TEST_F(ResultsTest, SavedDigRecordingAnalysesBackToTheSameSpeeds) {
     Click("MyButton2");
     window()->WaitForCommand();
     EXPECT_TRUE(messages.shown.empty());
-    EXPECT_EQ(Read(Path("_digi.wav")).substr(0, 4), "RIFF");
+    EXPECT_EQ(test::ReadText(Path("_digi.wav")).substr(0, 4), "RIFF");
 
     Open(Path("_digi.dig"));
     Control<QLineEdit>("txpomer")->setText(QStringLiteral("2"));
@@ -449,7 +444,7 @@ TEST_F(ResultsTest, SavedDigRecordingAnalysesBackToTheSameSpeeds) {
     // The digitised WAV opens and analyses like a recording: one pulse per spike, with the
     // speeds of the run (each interval there is two samples longer than its rounded length).
     const std::vector<float> digRpm = back.PulseRpm;
-    const std::string digiWav = Read(Path("_digi.wav"));
+    const std::string digiWav = test::ReadText(Path("_digi.wav"));
     const auto spikes = std::count(digiWav.begin() + 44, digiWav.end(), '\xFF');
     Open(Path("_digi.wav"));
     Analyse();
@@ -476,7 +471,7 @@ TEST_F(ResultsTest, ReportPreviewWritesShowsAndPrintsAFreshReportAtEveryOpening)
         EXPECT_EQ(preview->size(), QSize(frm_tisk::kWidth, frm_tisk::kHeight));
         EXPECT_EQ(preview->MyButton2->caption(), QStringLiteral("Tisk"));
         EXPECT_TRUE(preview->written());
-        const std::string page = Read(html);
+        const std::string page = test::ReadText(html);
         EXPECT_EQ(page.find_first_of("\r\n"), page.size() - 2);
         EXPECT_NE(Cp1250ToUtf8(page).find("<center>Soubor: " + recording.string()),
                   std::string::npos);
@@ -497,7 +492,7 @@ TEST_F(ResultsTest, ReportPreviewWritesShowsAndPrintsAFreshReportAtEveryOpening)
     ASSERT_TRUE(seen);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_TRUE(w->findChildren<frm_tisk*>().isEmpty());  // discarded
-    const std::string printed = Read(pdf);
+    const std::string printed = test::ReadText(pdf);
     EXPECT_EQ(test::PdfPageCount(printed), 1);
     EXPECT_TRUE(test::PdfHasImage(printed));
     // The report's chart is pct2 as drawn.
@@ -512,7 +507,7 @@ TEST_F(ResultsTest, ReportPreviewWritesShowsAndPrintsAFreshReportAtEveryOpening)
         WhileModal([](QWidget* modal) { modal->close(); });
         Click("MyButton11");
         ASSERT_TRUE(fs::exists(html));
-        EXPECT_NE(Cp1250ToUtf8(Read(html)).find("<td>950</td>"), std::string::npos);
+        EXPECT_NE(Cp1250ToUtf8(test::ReadText(html)).find("<td>950</td>"), std::string::npos);
         fs::remove(html);
     }
     EXPECT_TRUE(messages.shown.empty());
@@ -560,7 +555,7 @@ TEST_F(ResultsTest, PreviewSavesTheReportAsThePdfChosen) {
     Click("MyButton11");
     ASSERT_TRUE(seen);
     EXPECT_TRUE(messages.shown.empty());
-    const std::string saved = Read(pdf);
+    const std::string saved = test::ReadText(pdf);
     EXPECT_EQ(test::PdfPageCount(saved), 1);
     EXPECT_TRUE(test::PdfHasImage(saved));
     EXPECT_FALSE(fs::exists(Path("_report.pdf")));
@@ -677,8 +672,8 @@ TEST_F(ResultsTest, TheCommandLineToolWritesTheSameReportBytes) {
         Control<QAction>((std::string("mnukorekce_") + c.standard).c_str())->trigger();
         WhileModal([](QWidget* modal) { modal->close(); });
         Click("MyButton11");
-        const std::string html = Read(Path("_report.html"));
-        const std::string bmp = Read(Path("_report.bmp"));
+        const std::string html = test::ReadText(Path("_report.html"));
+        const std::string bmp = test::ReadText(Path("_report.bmp"));
         ASSERT_FALSE(html.empty());
         EXPECT_EQ(*c.named == 0, Cp1250ToUtf8(html).find("Korekce") == std::string::npos &&
                                      Cp1250ToUtf8(html).find("Bez korekce") == std::string::npos);
@@ -692,8 +687,8 @@ TEST_F(ResultsTest, TheCommandLineToolWritesTheSameReportBytes) {
                                        "--correction", c.standard, "--decimal-separator",
                                        std::string(1, window()->DecimalSeparator())});
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(Read(Path("_report.html")), html);
-        EXPECT_EQ(Read(Path("_report.bmp")), bmp);
+        EXPECT_EQ(test::ReadText(Path("_report.html")), html);
+        EXPECT_EQ(test::ReadText(Path("_report.bmp")), bmp);
     }
 }
 
@@ -764,7 +759,7 @@ TEST(ReportLocaleTest, TheCommandLineToolWritesNumbersAndDateInTheWindowsLocale)
     const std::string separator = czech.decimalPoint().toStdString();
     ASSERT_EQ(separator, ",");
     EXPECT_EQ(run.out.substr(0, 3), " 0" + separator) << run.out.substr(0, 40);
-    const std::string page = Cp1250ToUtf8(Read(recording + "_report.html"));
+    const std::string page = Cp1250ToUtf8(test::ReadText(recording + "_report.html"));
     EXPECT_NE(page.find("<tr><td align=center>0" + separator), std::string::npos);
     const std::string date =
         czech.toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();

@@ -20,16 +20,6 @@ namespace fs = std::filesystem;
 using test::ReadBytes;
 using test::TempDir;
 
-std::string Read(const fs::path& path) {
-    const auto bytes = test::ReadBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-std::size_t Entries(const fs::path& folder) {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
-}
-
 TEST(FileIo, ReadsWholeFilesAndNamesTheFileOnFailure) {
     TempDir dir;
     test::WriteBytes(dir / "a b č.bin", {1, 2, 3});
@@ -97,9 +87,9 @@ TEST(FileWriters, TerminationDuringAWriteLeavesTheOldOrTheNewFileAndNothingElse)
         int status = 0;
         ::waitpid(pid, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status));
-        const std::string now = Read(target);
+        const std::string now = test::ReadText(target);
         EXPECT_TRUE(now == "old" || now == content) << now.size();
-        EXPECT_EQ(Entries(dir.path()), 1u);
+        EXPECT_EQ(test::FolderEntries(dir.path()), 1u);
     }
 }
 
@@ -119,8 +109,8 @@ TEST(FileWriters, ACancelledStreamedWriteKeepsTheOldFileAndLeavesNothingBehind) 
                                                throw Cancelled{};
                                            }),
                      Cancelled);
-        EXPECT_EQ(Read(target), "old");
-        EXPECT_EQ(Entries(dir.path()), hardLinked ? 2u : 1u);
+        EXPECT_EQ(test::ReadText(target), "old");
+        EXPECT_EQ(test::FolderEntries(dir.path()), hardLinked ? 2u : 1u);
     }
 }
 

@@ -305,11 +305,6 @@ void Write(const std::filesystem::path& path, const std::string& bytes) {
     test::WriteBytes(path, {bytes.begin(), bytes.end()});
 }
 
-std::size_t Entries(const std::filesystem::path& folder) {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(folder),
-                                                  std::filesystem::directory_iterator{}));
-}
-
 // Where the last FLAC frame before `limit` starts: its sync code, 0xFFF8 for the fixed block
 // size libsndfile writes.
 std::size_t FlacFrameStart(const std::string& flac, std::size_t limit) {
@@ -351,7 +346,7 @@ TEST(ConvertCommand, RecordingsThatLoseFramesAreRefusedAndNothingIsWritten) {
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(in.string() + ": is damaged"), std::string::npos) << run.err;
         EXPECT_EQ(test::ReadBytes(out), (std::vector<unsigned char>{'o', 'l', 'd'}));
-        EXPECT_EQ(Entries(dir.path()), 2u);
+        EXPECT_EQ(test::FolderEntries(dir.path()), 2u);
     }
 }
 

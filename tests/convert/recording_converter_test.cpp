@@ -28,11 +28,6 @@ std::vector<std::uint8_t> CardRecording() {
     return run.wav;
 }
 
-std::size_t Entries(const fs::path& folder) {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
-}
-
 class RecordingConverter : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -42,7 +37,7 @@ class RecordingConverter : public ::testing::Test {
     }
     void ExpectOldOutputAndNothingElse() {
         EXPECT_EQ(test::ReadBytes(out_), (std::vector<unsigned char>{'o', 'l', 'd'}));
-        EXPECT_EQ(Entries(dir_.path()), 2u);
+        EXPECT_EQ(test::FolderEntries(dir_.path()), 2u);
     }
 
     TempDir dir_;

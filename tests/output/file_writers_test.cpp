@@ -89,16 +89,6 @@ class AllWriters {
     std::vector<Writer> writers_;
 };
 
-std::string Read(const fs::path& path) {
-    const auto bytes = test::ReadBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-std::size_t Entries(const fs::path& folder) {
-    return static_cast<std::size_t>(
-        std::distance(fs::directory_iterator(folder), fs::directory_iterator{}));
-}
-
 mode_t ModeOf(const fs::path& path) {
     struct stat st {};
     ::lstat(path.c_str(), &st);
@@ -120,16 +110,16 @@ TEST(FileWriters, ReplaceTheOldFileKeepingItsModeAndLeaveNothingBehind) {
         test::WriteBytes(target, {'o', 'l', 'd'});
         fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
         EXPECT_FALSE(w.write(target));
-        EXPECT_EQ(Read(target), w.expected);
+        EXPECT_EQ(test::ReadText(target), w.expected);
         EXPECT_EQ(ModeOf(target) & 07777, 0600u);
-        EXPECT_EQ(Entries(dir.path()), 1u);
+        EXPECT_EQ(test::FolderEntries(dir.path()), 1u);
 
         // A new file gets the usual mode of new files; a name of 255 bytes works.
         const auto fresh = dir / (std::string(251, 'n') + ".out");
         EXPECT_FALSE(w.write(fresh));
-        EXPECT_EQ(Read(fresh), w.expected);
+        EXPECT_EQ(test::ReadText(fresh), w.expected);
         EXPECT_EQ(ModeOf(fresh) & 07777, 0666u & ~Umask());
-        EXPECT_EQ(Entries(dir.path()), 2u);
+        EXPECT_EQ(test::FolderEntries(dir.path()), 2u);
     }
 }
 
@@ -143,20 +133,20 @@ TEST(FileWriters, FollowSymlinksAndKeepHardLinks) {
         fs::create_symlink(fs::path("real") / "target", dir / "link");
         EXPECT_FALSE(w.write(dir / "link"));
         EXPECT_TRUE(fs::is_symlink(dir / "link"));
-        EXPECT_EQ(Read(dir / "real" / "target"), w.expected);
-        EXPECT_EQ(Entries(dir / "real"), 1u);
+        EXPECT_EQ(test::ReadText(dir / "real" / "target"), w.expected);
+        EXPECT_EQ(test::FolderEntries(dir / "real"), 1u);
 
         // A link to a file not there yet creates that file.
         fs::create_symlink(fs::path("real") / "later", dir / "dangling");
         EXPECT_FALSE(w.write(dir / "dangling"));
         EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
-        EXPECT_EQ(Read(dir / "real" / "later"), w.expected);
+        EXPECT_EQ(test::ReadText(dir / "real" / "later"), w.expected);
 
         // Both names of a hard-linked file see the new content.
         test::WriteBytes(dir / "first", {'o', 'l', 'd'});
         fs::create_hard_link(dir / "first", dir / "second");
         EXPECT_FALSE(w.write(dir / "first"));
-        EXPECT_EQ(Read(dir / "second"), w.expected);
+        EXPECT_EQ(test::ReadText(dir / "second"), w.expected);
         EXPECT_EQ(fs::hard_link_count(dir / "first"), 2u);
     }
 }
@@ -245,8 +235,8 @@ TEST(FileWriters, WriteInPlaceWhereTheFolderTakesNoNewFile) {
             error = w.write(dir / "closed" / "file");
         }
         EXPECT_FALSE(error) << *error;
-        EXPECT_EQ(Read(dir / "closed" / "file"), w.expected);
-        EXPECT_EQ(Entries(dir / "closed"), 1u);
+        EXPECT_EQ(test::ReadText(dir / "closed" / "file"), w.expected);
+        EXPECT_EQ(test::FolderEntries(dir / "closed"), 1u);
     }
 }
 
@@ -262,7 +252,7 @@ TEST(FileWriters, WriteIntoACharacterDeviceWithoutReplacingIt) {
         SCOPED_TRACE(w.name);
         EXPECT_FALSE(w.write(device));
         EXPECT_TRUE(S_ISCHR(ModeOf(device)));
-        EXPECT_EQ(Entries(dir.path()), 1u);
+        EXPECT_EQ(test::FolderEntries(dir.path()), 1u);
     }
 }
 
@@ -311,14 +301,14 @@ TEST(FileWriters, FailuresKeepTheOldFileNameItAndTheReasonAndLeaveNothingBehind)
             const fs::path target = c.prepare(dir);
             std::vector<std::pair<fs::path, std::string>> before;
             for (const auto& e : fs::recursive_directory_iterator(dir.path()))
-                before.emplace_back(e.path(), e.is_regular_file() ? Read(e.path()) : "");
+                before.emplace_back(e.path(), e.is_regular_file() ? test::ReadText(e.path()) : "");
             const auto error = w.write(target);
             ASSERT_TRUE(error);
             EXPECT_NE(error->find(target.string()), std::string::npos) << *error;
             EXPECT_NE(error->find(c.reason), std::string::npos) << *error;
             std::vector<std::pair<fs::path, std::string>> after;
             for (const auto& e : fs::recursive_directory_iterator(dir.path()))
-                after.emplace_back(e.path(), e.is_regular_file() ? Read(e.path()) : "");
+                after.emplace_back(e.path(), e.is_regular_file() ? test::ReadText(e.path()) : "");
             EXPECT_EQ(after, before);
         }
     }
@@ -365,9 +355,9 @@ TEST(FileWriters, AFileSizeLimitHalfWayKeepsTheOldFileAndLeavesNothingBehind) {
                 // Killed in the middle of an in-place write nothing can put the old content
                 // back; every other case keeps it.
                 if (ignoreSignal || !hardLinked) {
-                    EXPECT_EQ(Read(target), "old");
+                    EXPECT_EQ(test::ReadText(target), "old");
                 }
-                EXPECT_EQ(Entries(dir.path()), hardLinked ? 2u : 1u);
+                EXPECT_EQ(test::FolderEntries(dir.path()), hardLinked ? 2u : 1u);
             }
         }
     }
